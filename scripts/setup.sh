@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what Horalo needs on Debian 12. Idempotent: packages already present are not fetched again.
+#   scripts/setup.sh        what building and running need
+#   scripts/setup.sh test   that plus what the tests need
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_packages=(
+  build-essential cmake pkg-config
+  libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev
+  librsvg2-bin libicu-dev icu-devtools
+)
+test_packages=(
+  libgtest-dev googletest
+  xvfb xauth openbox x11-utils xdotool xclip
+  webkit2gtk-driver chromium
+  clang libclang-rt-14-dev
+  desktop-file-utils appstream binutils-mingw-w64-x86-64 icoutils dpkg-dev
+)
+
+packages=("${build_packages[@]}")
+if [[ "${1:-}" == test ]]; then
+  packages+=("${test_packages[@]}")
+  command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+fi
+
+if [[ "${1:-}" == test && -f tests/page/package-lock.json ]]; then
+  (cd tests/page && npm ci --no-audit --no-fund --loglevel=error)
+fi

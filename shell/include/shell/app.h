@@ -1,0 +1,41 @@
+#pragma once
+
+#include "shell/app_context.h"
+#include "shell/commands.h"
+#include "shell/plugin.h"
+#include "shell/result.h"
+
+#include <memory>
+#include <vector>
+
+namespace shell {
+
+struct app_runtime;
+
+// A built application: its windows open when the event loop starts.
+class app {
+public:
+  explicit app(std::unique_ptr<app_runtime> runtime);
+  app(app &&) noexcept;
+  ~app();
+
+  // Runs the event loop; returns the process exit status once the last window has closed.
+  int run();
+
+private:
+  std::unique_ptr<app_runtime> m_runtime;
+};
+
+class app_builder {
+public:
+  app_builder &add_plugin(std::unique_ptr<plugin> extension);
+  app_builder &set_command_handler(command_handler handler);
+  // Fails when the platform cannot be initialised (no display, for instance).
+  result<app> build(app_context context);
+
+private:
+  std::vector<std::unique_ptr<plugin>> m_plugins;
+  command_handler m_commands = no_commands;
+};
+
+} // namespace shell

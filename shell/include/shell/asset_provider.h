@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+// One embedded file: its key ("/" + path relative to the page folder) and one Brotli stream.
+struct asset_entry {
+  std::string_view key;
+  std::span<const std::uint8_t> stored;
+};
+
+// Read access to the compiled-in asset table. Entries are sorted by key (byte order).
+class asset_provider {
+public:
+  explicit asset_provider(std::span<const asset_entry> sorted_entries) noexcept
+      : m_entries(sorted_entries) {}
+
+  void set_up() const noexcept {}
+
+  // The decoded file, or nothing when no entry has the key or its stream does not decode.
+  std::optional<std::vector<std::uint8_t>> get(std::string_view key) const;
+
+  std::span<const asset_entry> list() const noexcept { return m_entries; }
+
+  // Script and style hashes for a page; no content-security policy is configured, so none.
+  std::span<const std::string_view> hashes_for_page(std::string_view) const noexcept { return {}; }
+
+private:
+  std::span<const asset_entry> m_entries;
+};
+
+} // namespace shell
