@@ -11,6 +11,8 @@
 
 namespace shell {
 
+inline constexpr std::string_view k_shell_version = "0.1.0";
+
 struct semantic_version {
   unsigned major = 0, minor = 0, patch = 0;
 };

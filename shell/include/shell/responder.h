@@ -14,6 +14,10 @@ public:
   using send_fn = std::function<void(bool ok, nlohmann::json payload)>;
 
   explicit responder(send_fn send) : m_send(std::move(send)) {}
+  responder(const responder &) = delete;
+  responder &operator=(const responder &) = delete;
+  // A call is never left pending: one that nobody answered is rejected when its responder goes.
+  ~responder() { reject("the call ended without an answer"); }
 
   void resolve(nlohmann::json value) { answer(true, std::move(value)); }
   void reject(std::string message) { answer(false, std::move(message)); }

@@ -1,0 +1,47 @@
+#include "startup.h"
+
+#include "app_config.h"
+#include "greet.h"
+#include "page_assets.h"
+#include "shell/app.h"
+#include "shell/context_thread.h"
+
+#include <cstdio>
+
+namespace horalo {
+namespace {
+
+constexpr int k_failure_status = 101;
+constexpr std::size_t k_context_stack_bytes = 8 * 1024 * 1024;
+
+int fail(const char *what, const std::string &detail) {
+  std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
+  return k_failure_status;
+}
+
+} // namespace
+
+shell::app_context build_shipped_context() {
+  return build_app_context(shell::asset_provider(page_assets()));
+}
+
+int run_application(const context_builder &build_context) {
+  shell::app_builder builder;
+  builder.add_plugin(shell::make_opener_plugin());
+  builder.set_command_handler(handle_command);
+
+  auto made = shell::build_context_on_thread("create-context", k_context_stack_bytes,
+                                             build_context);
+  if (auto *failure = std::get_if<shell::context_thread_error>(&made)) {
+    if (failure->kind == shell::context_failure::thread_not_started)
+      return fail("unable to create thread with 8MiB stack", failure->message);
+    return fail("the generated application context failed during creation", failure->message);
+  }
+
+  auto application = builder.build(std::move(std::get<shell::app_context>(made)));
+  if (!application)
+    return fail("error while running the horalo application", application.failure().message);
+  return application.value().run();
+}
+
+} // namespace horalo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "shell/app_context.h"
+
+#include <functional>
+
+namespace horalo {
+
+using context_builder = std::function<shell::app_context()>;
+
+// The whole life of the application: builds the context on its own thread, opens the main
+// window and runs until it closes. Returns the exit status: 0 after the window closed, 101
+// after a failure, which it has reported on stderr.
+int run_application(const context_builder &build_context);
+
+// The context from the compiled-in configuration and asset table.
+shell::app_context build_shipped_context();
+
+} // namespace horalo

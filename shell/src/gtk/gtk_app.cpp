@@ -1,0 +1,116 @@
+#include "gtk_automation.h"
+#include "gtk_runtime.h"
+#include "gtk_scheme.h"
+#include "gtk_window.h"
+#include "shell/app.h"
+#include "shell/page_scripts.h"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <string>
+
+namespace shell {
+namespace {
+
+std::string compose_bridge_script(const app_context &context) {
+  std::string script = "(() => {\n'use strict';\n";
+  for (std::string_view part : context.bridge_scripts) {
+    script += part;
+    script += '\n';
+  }
+  script += "installBridge();\n})();\n";
+  return script;
+}
+
+// The engine's profile, local storage included, lives under the user's data folder joined with
+// the application identifier, so it survives restarts.
+result<gtk::gobject_ptr<WebKitWebContext>> make_web_context(const identity &id) {
+  const std::string folder(id.identifier);
+  gtk::gchar_ptr data(g_build_filename(g_get_user_data_dir(), folder.c_str(), nullptr));
+  gtk::gchar_ptr cache(g_build_filename(g_get_user_cache_dir(), folder.c_str(), nullptr));
+  if (g_mkdir_with_parents(data.get(), 0700) != 0)
+    return error{std::string("cannot create the data folder ") + data.get() + ": " +
+                 g_strerror(errno)};
+  gtk::gobject_ptr<WebKitWebsiteDataManager> store(webkit_website_data_manager_new(
+      "base-data-directory", data.get(), "base-cache-directory", cache.get(), nullptr));
+  WebKitWebContext *context = webkit_web_context_new_with_website_data_manager(store.get());
+  // One page, no history: the smallest cache model is enough.
+  webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  return gtk::gobject_ptr<WebKitWebContext>(context);
+}
+
+void set_default_icon(const rgba_image &icon) {
+  if (icon.pixels.size() != static_cast<std::size_t>(icon.width) * icon.height * 4)
+    return;
+  // The pixels stay in the executable's read-only data; the pixbuf only points at them.
+  gtk::gobject_ptr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_data(
+      icon.pixels.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4,
+      nullptr, nullptr));
+  gtk_window_set_default_icon(pixbuf.get());
+}
+
+gboolean open_configured_windows(gpointer user_data) {
+  auto &runtime = *static_cast<app_runtime *>(user_data);
+  for (const window_config &config : runtime.context.config.windows) {
+    auto opened = gtk::open_window(runtime, config);
+    if (!opened) {
+      std::fprintf(stderr, "failed to set up the application: %s\n",
+                   opened.failure().message.c_str());
+      std::exit(101);
+    }
+  }
+  return G_SOURCE_REMOVE;
+}
+
+} // namespace
+
+app::app(std::unique_ptr<app_runtime> runtime) : m_runtime(std::move(runtime)) {}
+app::app(app &&) noexcept = default;
+app::~app() = default;
+
+int app::run() {
+  app_runtime &runtime = *m_runtime;
+  if (!gtk::automation_requested())
+    g_idle_add(open_configured_windows, &runtime);
+  runtime.loop_running = true;
+  gtk_main();
+  runtime.loop_running = false;
+  return runtime.exit_status;
+}
+
+app_builder &app_builder::add_plugin(std::unique_ptr<plugin> extension) {
+  m_plugins.push_back(std::move(extension));
+  return *this;
+}
+
+app_builder &app_builder::set_command_handler(command_handler handler) {
+  m_commands = std::move(handler);
+  return *this;
+}
+
+result<app> app_builder::build(app_context context) {
+  if (!gtk_init_check(nullptr, nullptr))
+    return error{"cannot open a display: is DISPLAY or WAYLAND_DISPLAY set?"};
+  const std::string identifier(context.config.id.identifier);
+  g_set_prgname(identifier.c_str());
+  const std::string name(context.config.id.product_name);
+  g_set_application_name(name.c_str());
+
+  auto runtime = std::make_unique<app_runtime>(std::move(context));
+  runtime->commands = std::move(m_commands);
+  runtime->plugins = std::move(m_plugins);
+  runtime->bridge_script = compose_bridge_script(runtime->context);
+
+  auto web_context = make_web_context(runtime->context.config.id);
+  if (!web_context)
+    return web_context.failure();
+  runtime->web_context = std::move(web_context).value();
+  gtk::register_page_scheme(*runtime);
+  gtk::allow_automation(*runtime);
+  runtime->context.assets.set_up();
+  set_default_icon(runtime->context.default_window_icon);
+  return app(std::move(runtime));
+}
+
+} // namespace shell

@@ -1,0 +1,17 @@
+#include "gtk_modules.h"
+
+namespace shell::gtk {
+
+bool run_module(view_state &view, std::string_view module, const module_call &call,
+                responder &reply) {
+  if (module == "window")
+    return run_window_operation(view, call, reply);
+  if (module == "app")
+    return run_app_operation(view, call, reply);
+  for (const auto &extension : view.runtime->plugins)
+    if (extension->name() == module)
+      return extension->handle(call, reply);
+  return false;
+}
+
+} // namespace shell::gtk

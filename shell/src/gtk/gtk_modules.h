@@ -1,0 +1,19 @@
+#pragma once
+
+#include "gtk_view_state.h"
+#include "shell/plugin.h"
+#include "shell/responder.h"
+
+#include <string_view>
+
+namespace shell::gtk {
+
+// Routes a permitted module call to the shell's own modules or to a plug-in; false when nothing
+// implements it here.
+bool run_module(view_state &view, std::string_view module, const module_call &call,
+                responder &reply);
+
+bool run_window_operation(view_state &view, const module_call &call, responder &reply);
+bool run_app_operation(const view_state &view, const module_call &call, responder &reply);
+
+} // namespace shell::gtk

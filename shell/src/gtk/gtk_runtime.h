@@ -1,0 +1,28 @@
+#pragma once
+
+#include "gtk_handles.h"
+#include "shell/app_context.h"
+#include "shell/commands.h"
+#include "shell/plugin.h"
+
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace shell {
+
+// Everything the GTK backend owns for the life of the process.
+struct app_runtime {
+  app_context context;
+  command_handler commands;
+  std::vector<std::unique_ptr<plugin>> plugins;
+  gtk::gobject_ptr<WebKitWebContext> web_context;
+  std::string bridge_script; // the bridge with every plug-in's addition, as one user script
+  int open_windows = 0;
+  bool loop_running = false;
+  int exit_status = 0;
+};
+
+} // namespace shell
