@@ -1,0 +1,32 @@
+# horalo_asset_table(OUTPUT <cpp> PAGE_DIR <dir>)
+# Generates <cpp>, defining horalo::page_assets() over every file below <dir> (keys "/" + relative
+# path, one Brotli stream each). The file list is globbed at configure time and re-checked on every
+# build, so adding, removing or changing a page file regenerates the table.
+function(horalo_asset_table)
+  cmake_parse_arguments(ARG "" "OUTPUT;PAGE_DIR" "" ${ARGN})
+  if(NOT ARG_OUTPUT OR NOT ARG_PAGE_DIR)
+    message(FATAL_ERROR "horalo_asset_table needs OUTPUT and PAGE_DIR")
+  endif()
+
+  file(GLOB_RECURSE page_files LIST_DIRECTORIES false CONFIGURE_DEPENDS "${ARG_PAGE_DIR}/*")
+  list(SORT page_files)
+
+  # A file removed from the page leaves no newer input behind, so the list itself is an input:
+  # it is rewritten only when its content changes.
+  set(list_file "${ARG_OUTPUT}.files")
+  string(JOIN "\n" listing ${page_files})
+  set(previous "")
+  if(EXISTS "${list_file}")
+    file(READ "${list_file}" previous)
+  endif()
+  if(NOT previous STREQUAL listing)
+    file(WRITE "${list_file}" "${listing}")
+  endif()
+
+  add_custom_command(
+    OUTPUT "${ARG_OUTPUT}"
+    COMMAND asset_gen "${ARG_PAGE_DIR}" "${ARG_OUTPUT}"
+    DEPENDS asset_gen "${list_file}" ${page_files}
+    COMMENT "Compressing the page into the asset table"
+    VERBATIM)
+endfunction()

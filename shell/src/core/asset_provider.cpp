@@ -1,0 +1,56 @@
+#include "shell/asset_provider.h"
+
+#include <brotli/decode.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace shell {
+namespace {
+
+using decoder_ptr = std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderDestroyInstance)>;
+
+// Decodes one whole stream. The decoder's own window is copied out as it fills, so the buffer
+// never has to be zero-filled ahead of the data. Truncation, corruption and bytes after the end of
+// the stream all count as a stream that does not decode.
+std::optional<std::vector<std::uint8_t>> decode_stream(std::span<const std::uint8_t> stored) {
+  const decoder_ptr decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr),
+                            &BrotliDecoderDestroyInstance);
+  if (!decoder)
+    return std::nullopt;
+
+  std::vector<std::uint8_t> out;
+  out.reserve(stored.size());
+  const std::uint8_t *next_in = stored.data();
+  std::size_t available_in = stored.size();
+  for (;;) {
+    std::size_t available_out = 0;
+    const auto result = BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in,
+                                                      &available_out, nullptr, nullptr);
+    while (BrotliDecoderHasMoreOutput(decoder.get())) {
+      std::size_t size = 0;
+      const std::uint8_t *chunk = BrotliDecoderTakeOutput(decoder.get(), &size);
+      out.insert(out.end(), chunk, chunk + size);
+    }
+    if (result == BROTLI_DECODER_RESULT_SUCCESS) {
+      if (available_in != 0)
+        return std::nullopt;
+      return out;
+    }
+    if (result != BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT)
+      return std::nullopt;
+  }
+}
+
+} // namespace
+
+std::optional<std::vector<std::uint8_t>> asset_provider::get(std::string_view key) const {
+  const auto entry = std::lower_bound(
+      m_entries.begin(), m_entries.end(), key,
+      [](const asset_entry &candidate, std::string_view wanted) { return candidate.key < wanted; });
+  if (entry == m_entries.end() || entry->key != key)
+    return std::nullopt;
+  return decode_stream(entry->stored);
+}
+
+} // namespace shell
