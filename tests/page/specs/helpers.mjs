@@ -1,0 +1,131 @@
+import { execFileSync } from 'node:child_process';
+import { expect } from '@playwright/test';
+
+// The system tz database, read through date(1): the independent oracle for every zone text.
+export function tzDate(zone, epochMs, format) {
+  return execFileSync('date', ['-d', `@${Math.floor(epochMs / 1000)}`, `+${format}`], {
+    env: { TZ: zone, LC_ALL: 'C', PATH: process.env.PATH },
+  }).toString().trim();
+}
+
+// Offset from UTC in minutes, from date's %z (+0530, -0330).
+export function tzOffsetMinutes(zone, epochMs) {
+  const z = tzDate(zone, epochMs, '%z');
+  const sign = z[0] === '-' ? -1 : 1;
+  return sign * (Number(z.slice(1, 3)) * 60 + Number(z.slice(3, 5)));
+}
+
+/**
+ * Opens the board with the page clock paused at `at` (ms since the epoch).
+ * storage: entries put into local storage before the first load only (a reload keeps what the page wrote).
+ * touchHost: true for a fake touch host that records haptic pulses; { sheetIndex } adds an action sheet.
+ * bridge: true for a fake native bridge that records window operations.
+ */
+export async function openBoard(page, { at, storage, touchHost, bridge, init } = {}) {
+  if (storage) {
+    await page.addInitScript((entries) => {
+      if (sessionStorage.getItem('seeded')) return;
+      sessionStorage.setItem('seeded', '1');
+      for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+    }, storage);
+  }
+  if (touchHost) {
+    await page.addInitScript((options) => {
+      window.pulses = [];
+      window.sheetCalls = [];
+      const plugins = {
+        Haptics: { impact: ({ style }) => { window.pulses.push(style); return Promise.resolve(); } },
+      };
+      if (options.sheetIndex !== undefined) {
+        plugins.ActionSheet = {
+          showActions: (request) => {
+            window.sheetCalls.push(request);
+            return Promise.resolve({ index: options.sheetIndex });
+          },
+        };
+      }
+      window.Capacitor = { Plugins: plugins };
+    }, typeof touchHost === 'object' ? touchHost : {});
+  }
+  if (bridge) {
+    await page.addInitScript(() => {
+      window.windowOps = [];
+      const record = (op) => () => { window.windowOps.push(op); return Promise.resolve(); };
+      const handle = Object.freeze({
+        minimize: record('minimize'),
+        toggleMaximize: record('toggleMaximize'),
+        close: record('close'),
+        startDragging: record('startDragging'),
+      });
+      Object.defineProperty(window, 'skiff', {
+        value: Object.freeze({
+          window: Object.freeze({ current: () => handle }),
+          invoke: (op) => Promise.reject(new Error(`Command ${op} not allowed by ACL`)),
+        }),
+        writable: false,
+        configurable: false,
+      });
+    });
+  }
+  if (init) await page.addInitScript(init);
+  if (at !== undefined) {
+    await page.clock.install({ time: at - 1000 });
+    await page.clock.pauseAt(at);
+  }
+  await page.goto('/');
+  await expect(page.locator('.tz-row').first()).toBeAttached();
+}
+
+// The zone id this engine lists among several spellings of one zone (engines keep old or new names).
+export async function listedZone(page, ...names) {
+  const found = await page.evaluate((candidates) => candidates.find((z) => state.timezones.includes(z)), names);
+  if (!found) throw new Error(`none of ${names.join(', ')} is listed by the engine`);
+  return found;
+}
+
+export function rowId(tz) {
+  return 'tz-' + tz.replaceAll('/', '-');
+}
+
+// Brings a row into view and waits for the visibility tracking to fill it.
+export async function showRow(page, tz) {
+  const id = rowId(tz);
+  await page.evaluate((rid) => document.getElementById(rid).scrollIntoView({ block: 'center' }), id);
+  await expect(page.locator(`#time-${id}`)).not.toHaveText('--:--');
+  return readRow(page, tz);
+}
+
+export async function readRow(page, tz) {
+  return page.evaluate((rid) => {
+    const text = (prefix) => document.getElementById(prefix + rid).textContent;
+    const icon = document.getElementById('icon-' + rid).querySelector('svg');
+    const row = document.getElementById(rid);
+    return {
+      time: text('time-'),
+      date: text('date-'),
+      day: text('day-'),
+      offset: text('offset-'),
+      icon: icon ? (icon.querySelector('circle') ? 'sun' : 'moon') : '',
+      region: row.querySelector('.tz-name').textContent,
+      city: row.querySelector('.tz-city').textContent,
+      pinned: row.classList.contains('pinned'),
+    };
+  }, rowId(tz));
+}
+
+export async function baseTime(page) {
+  return page.evaluate(() => state.baseDate.getTime());
+}
+
+export async function pulses(page) {
+  return page.evaluate(() => window.pulses.splice(0));
+}
+
+// Runs the animation frames the page has asked for.
+export async function nextFrames(page) {
+  await page.clock.runFor(50);
+}
+
+export async function stored(page, key) {
+  return page.evaluate((k) => localStorage.getItem(k), key);
+}
