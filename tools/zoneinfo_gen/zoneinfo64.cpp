@@ -1,0 +1,224 @@
+#include "zoneinfo64.h"
+
+#include "icu_zone.h"
+#include "tzif.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <map>
+#include <set>
+
+namespace zoneinfo_gen {
+namespace {
+
+// The keys of a zone table as ICU 72 writes them. A table with any other key holds something this
+// converter does not understand, so that zone keeps ICU's data.
+constexpr std::array<std::string_view, 9> k_zone_keys = {
+    "links",     "trans",    "transPre32", "transPost32", "typeOffsets",
+    "typeMap",   "finalRule", "finalRaw",  "finalYear"};
+
+resource int_resource(std::int32_t value) {
+  resource r;
+  r.type = resource::kind::integer;
+  r.integer = value;
+  return r;
+}
+
+resource ints_resource(std::vector<std::int32_t> values) {
+  resource r;
+  r.type = resource::kind::int_vector;
+  r.ints = std::move(values);
+  return r;
+}
+
+resource string_resource(std::string_view text) {
+  resource r;
+  r.text.assign(text.begin(), text.end());
+  return r;
+}
+
+// Transitions outside 32 bits go into pairs of (high, low) halves, the low half stored as a
+// signed integer.
+void add_transitions(resource &table, const icu_zone &zone) {
+  std::vector<std::int32_t> pre32, trans, post32;
+  for (const auto at : zone.transitions) {
+    if (at >= INT32_MIN && at <= INT32_MAX) {
+      trans.push_back(static_cast<std::int32_t>(at));
+      continue;
+    }
+    auto &pairs = at < 0 ? pre32 : post32;
+    pairs.push_back(static_cast<std::int32_t>(at >> 32));
+    pairs.push_back(static_cast<std::int32_t>(static_cast<std::uint32_t>(at & 0xffffffff)));
+  }
+  if (!pre32.empty())
+    table.children.emplace_back("transPre32", ints_resource(std::move(pre32)));
+  if (!trans.empty())
+    table.children.emplace_back("trans", ints_resource(std::move(trans)));
+  if (!post32.empty())
+    table.children.emplace_back("transPost32", ints_resource(std::move(post32)));
+}
+
+class rule_names {
+public:
+  explicit rule_names(std::set<std::string> taken) : m_taken(std::move(taken)) {}
+
+  // Zones that share a rule share its entry.
+  const std::string &name_for(const icu_rule &rule) {
+    auto found = m_names.find(rule);
+    if (found != m_names.end())
+      return found->second;
+    std::string name;
+    do
+      name = "sys" + std::to_string(m_next++);
+    while (m_taken.count(name));
+    return m_names.emplace(rule, name).first->second;
+  }
+
+  const std::map<icu_rule, std::string> &all() const { return m_names; }
+
+private:
+  std::set<std::string> m_taken;
+  std::map<icu_rule, std::string> m_names;
+  int m_next = 0;
+};
+
+resource zone_table(const icu_zone &zone, const resource *icu_links, rule_names &rules) {
+  resource table;
+  table.type = resource::kind::table;
+  if (icu_links)
+    table.children.emplace_back("links", *icu_links);
+  add_transitions(table, zone);
+  std::vector<std::int32_t> offsets;
+  for (const auto &type : zone.types) {
+    offsets.push_back(type.raw);
+    offsets.push_back(type.dst);
+  }
+  table.children.emplace_back("typeOffsets", ints_resource(std::move(offsets)));
+  if (!zone.type_map.empty()) {
+    resource map;
+    map.type = resource::kind::binary;
+    map.bytes = zone.type_map;
+    table.children.emplace_back("typeMap", std::move(map));
+  }
+  if (zone.final_rule) {
+    table.children.emplace_back("finalRule", string_resource(rules.name_for(zone.final_rule->rule)));
+    table.children.emplace_back("finalRaw", int_resource(zone.final_rule->raw));
+    table.children.emplace_back("finalYear", int_resource(zone.final_year));
+  }
+  return table;
+}
+
+bool known_layout(const resource &table) {
+  return std::all_of(table.children.begin(), table.children.end(), [](const auto &child) {
+    return std::find(k_zone_keys.begin(), k_zone_keys.end(), child.first) != k_zone_keys.end();
+  });
+}
+
+// ICU's zone names are relative paths; anything else never names a file of the folder.
+bool plain_zone_name(const std::string &name) {
+  return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos;
+}
+
+} // namespace
+
+shell::result<resource> rebuild_zoneinfo64(const resource &icu,
+                                           const std::filesystem::path &zoneinfo_dir,
+                                           const std::string &version,
+                                           conversion_report &report) {
+  const resource *names = icu.find("Names");
+  const resource *icu_zones = icu.find("Zones");
+  const resource *icu_rules = icu.find("Rules");
+  if (!names || !icu_zones || !icu_rules || !icu.find("TZVersion") ||
+      names->children.size() != icu_zones->children.size())
+    return shell::error{"ICU's zoneinfo64 lacks its Names, Zones, Rules or TZVersion"};
+
+  std::set<std::string> icu_rule_names;
+  for (const auto &[key, rule] : icu_rules->children)
+    icu_rule_names.insert(key);
+  rule_names new_rules(icu_rule_names);
+  std::set<std::string> kept_rules;
+
+  resource zones = *icu_zones;
+  for (std::size_t i = 0; i < zones.children.size(); ++i) {
+    resource &entry = zones.children[i].second;
+    if (entry.type != resource::kind::table) {
+      ++report.links;
+      continue;
+    }
+    const auto &text = names->children[i].second.text;
+    const std::string name(text.begin(), text.end());
+    const auto file = zoneinfo_dir / name;
+    std::error_code ec;
+    const auto keep_icu = [&](std::string reason) {
+      if (const auto *rule = entry.find("finalRule"))
+        kept_rules.insert(std::string(rule->text.begin(), rule->text.end()));
+      if (!reason.empty())
+        report.failed.push_back(name + ": " + reason);
+    };
+    if (!plain_zone_name(name) || !std::filesystem::is_regular_file(file, ec)) {
+      report.without_file.push_back(name);
+      keep_icu("");
+      continue;
+    }
+    if (!known_layout(entry)) {
+      keep_icu("ICU's table has keys this converter does not know");
+      continue;
+    }
+    const auto tzif = read_tzif(file);
+    if (!tzif) {
+      keep_icu(tzif.failure().message);
+      continue;
+    }
+    const auto zone = to_icu_zone(tzif.value());
+    if (!zone) {
+      keep_icu(zone.failure().message);
+      continue;
+    }
+    entry = zone_table(zone.value(), entry.find("links"), new_rules);
+    ++report.converted;
+  }
+
+  resource rules;
+  rules.type = resource::kind::table;
+  for (const auto &[key, rule] : icu_rules->children)
+    if (kept_rules.count(key))
+      rules.children.emplace_back(key, rule);
+  for (const auto &[rule, key] : new_rules.all())
+    rules.children.emplace_back(key, ints_resource({rule.begin(), rule.end()}));
+
+  resource out;
+  out.type = resource::kind::table;
+  for (const auto &[key, child] : icu.children) {
+    if (key == "Zones")
+      out.children.emplace_back(key, zones);
+    else if (key == "Rules")
+      out.children.emplace_back(key, rules);
+    else if (key == "TZVersion")
+      out.children.emplace_back(key, string_resource(version));
+    else
+      out.children.emplace_back(key, child);
+  }
+  return out;
+}
+
+shell::result<std::string> read_tz_version(const std::filesystem::path &zoneinfo_dir) {
+  std::ifstream in(zoneinfo_dir / "tzdata.zi");
+  std::string line;
+  constexpr std::string_view prefix = "# version ";
+  const auto version = std::getline(in, line) && line.starts_with(prefix)
+                           ? line.substr(prefix.size())
+                           : std::string();
+  // "2025b": a year and one or more letters.
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
+  const bool well_formed = version.size() > 4 &&
+                           std::all_of(version.begin(), version.begin() + 4, digit) &&
+                           std::all_of(version.begin() + 4, version.end(), letter);
+  if (!well_formed)
+    return shell::error{"no \"# version <year><letter>\" line at the top of " +
+                        (zoneinfo_dir / "tzdata.zi").string()};
+  return version;
+}
+
+} // namespace zoneinfo_gen
