@@ -41,7 +41,7 @@ public:
   static std::vector<std::uint8_t> compress(std::string_view content) {
     std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(content.size()) + 16);
     std::size_t size = out.size();
-    if (!BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, 22, BROTLI_MODE_GENERIC, content.size(),
+    if (!BrotliEncoderCompress(5, 22, BROTLI_MODE_GENERIC, content.size(),
                                reinterpret_cast<const std::uint8_t *>(content.data()), &size,
                                out.data()))
       throw std::runtime_error("fixture: Brotli encoder failed");
