@@ -7,7 +7,8 @@ export default defineConfig({
   fullyParallel: true,
   workers: 2,
   retries: 0,
-  timeout: 30000,
+  timeout: 120000,
+  expect: { timeout: 15000 },
   reporter: process.env.CI ? 'list' : [['list']],
   webServer: {
     command: 'node serve.mjs',

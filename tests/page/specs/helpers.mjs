@@ -129,3 +129,32 @@ export async function nextFrames(page) {
 export async function stored(page, key) {
   return page.evaluate((k) => localStorage.getItem(k), key);
 }
+
+// Right-clicks a zone row (desktop mode) and lets the menu finish opening.
+export async function openMenu(page, tz, position) {
+  await page.locator(`#${rowId(tz)}`).click({ button: 'right', position });
+  await nextFrames(page);
+  await expect(page.locator('#custom-cm')).toHaveClass(/active/);
+}
+
+export async function openRenameFor(page, tz) {
+  await openMenu(page, tz);
+  await page.locator('#cm-rename').click();
+  await nextFrames(page);
+  await expect(page.locator('#rename-overlay')).toHaveClass(/active/);
+}
+
+export async function firstRows(page, count) {
+  return page.evaluate((n) => [...document.querySelectorAll('.tz-row')].slice(0, n).map((row) => row.dataset.id), count);
+}
+
+export async function shownRows(page) {
+  return page.evaluate(() => [...document.querySelectorAll('.tz-row')]
+    .filter((row) => row.style.display !== 'none').map((row) => row.dataset.id));
+}
+
+export function collectPageErrors(page) {
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  return errors;
+}
