@@ -2,7 +2,8 @@
 //
 // Writes ICU's zoneinfo64 resource in genrb's text format with every zone that has a compiled
 // file below the zoneinfo folder rebuilt from that file, and the folder's tz version as
-// "TZVersion". ICU's own zone list, links and regions are kept as they are.
+// "TZVersion". ICU's own zone list and regions are kept as they are, and so are its links unless
+// the system's files for a link and its target differ since 1970.
 
 #include "resource.h"
 #include "zoneinfo64.h"
@@ -59,10 +60,13 @@ int main(int argc, char **argv) {
     return 1;
   }
 
+  for (const auto &zone : report.unlinked)
+    std::cout << "zoneinfo_gen: " << zone << " differs from the zone ICU links it to\n";
   for (const auto &failure : report.failed)
     std::cerr << "zoneinfo_gen: warning: " << failure << "; keeping ICU's data\n";
   std::cout << "zoneinfo64 " << version.value() << ": " << report.converted << " zones from "
-            << zoneinfo_dir.string() << ", " << report.links << " links, "
+            << zoneinfo_dir.string() << ", " << report.links << " links ("
+            << report.unlinked.size() << " with rules of their own), "
             << report.without_file.size() << " without a file and " << report.failed.size()
             << " unconvertible keep ICU's data\n";
   return 0;

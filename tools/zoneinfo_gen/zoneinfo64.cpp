@@ -120,6 +120,145 @@ bool plain_zone_name(const std::string &name) {
   return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos;
 }
 
+// The periods of a zone from `since` on: its state then and every change after.
+std::vector<std::pair<std::int64_t, tzif_type>> periods_since(const tzif_zone &zone,
+                                                              std::int64_t since) {
+  std::vector<std::pair<std::int64_t, tzif_type>> out{{since, zone.types[0]}};
+  for (const auto &t : zone.transitions) {
+    const auto type = zone.types[t.type];
+    if (t.at <= since)
+      out.front().second = type;
+    else if (type != out.back().second)
+      out.emplace_back(t.at, type);
+  }
+  return out;
+}
+
+// The tz database folds zones that agree since 1970 into links; ICU does the same with its own,
+// older data. A link whose file has since come to differ from its target's needs data of its own.
+bool same_since_1970(const tzif_zone &a, const tzif_zone &b) {
+  return a.footer == b.footer && periods_since(a, 0) == periods_since(b, 0);
+}
+
+class converter {
+public:
+  converter(const resource &icu, const std::filesystem::path &zoneinfo_dir,
+            conversion_report &report)
+      : m_names(*icu.find("Names")), m_zones(*icu.find("Zones")), m_dir(zoneinfo_dir),
+        m_report(report), m_rules(rule_names_of(*icu.find("Rules"))) {}
+
+  shell::result<resource> zones() {
+    for (std::size_t i = 0; i < m_zones.children.size(); ++i)
+      if (m_zones.children[i].second.type == resource::kind::table)
+        convert_table(i);
+    for (std::size_t i = 0; i < m_zones.children.size(); ++i)
+      if (m_zones.children[i].second.type == resource::kind::integer)
+        check_link(i);
+    return m_zones;
+  }
+
+  resource rules(const resource &icu_rules) const {
+    resource out;
+    out.type = resource::kind::table;
+    for (const auto &[key, rule] : icu_rules.children)
+      if (m_kept_rules.count(key))
+        out.children.emplace_back(key, rule);
+    for (const auto &[rule, key] : m_rules.all())
+      out.children.emplace_back(key, ints_resource({rule.begin(), rule.end()}));
+    return out;
+  }
+
+private:
+  static std::set<std::string> rule_names_of(const resource &icu_rules) {
+    std::set<std::string> names;
+    for (const auto &[key, rule] : icu_rules.children)
+      names.insert(key);
+    return names;
+  }
+
+  std::string name(std::size_t index) const {
+    const auto &text = m_names.children[index].second.text;
+    return std::string(text.begin(), text.end());
+  }
+
+  // The zone's file, if it has one.
+  std::optional<std::filesystem::path> file_of(const std::string &zone) const {
+    std::error_code ec;
+    const auto file = m_dir / zone;
+    if (!plain_zone_name(zone) || !std::filesystem::is_regular_file(file, ec))
+      return std::nullopt;
+    return file;
+  }
+
+  void convert_table(std::size_t index) {
+    resource &entry = m_zones.children[index].second;
+    const auto zone = name(index);
+    const auto keep_icu = [&](std::string reason) {
+      if (const auto *rule = entry.find("finalRule"))
+        m_kept_rules.insert(std::string(rule->text.begin(), rule->text.end()));
+      if (!reason.empty())
+        m_report.failed.push_back(zone + ": " + reason);
+    };
+    const auto file = file_of(zone);
+    if (!file) {
+      m_report.without_file.push_back(zone);
+      keep_icu("");
+      return;
+    }
+    if (!known_layout(entry)) {
+      keep_icu("ICU's table has keys this converter does not know");
+      return;
+    }
+    const auto converted = convert(*file);
+    if (!converted) {
+      keep_icu(converted.failure().message);
+      return;
+    }
+    entry = zone_table(converted.value(), entry.find("links"), m_rules);
+    ++m_report.converted;
+  }
+
+  void check_link(std::size_t index) {
+    ++m_report.links;
+    const auto &entry = m_zones.children[index].second;
+    if (entry.integer < 0 || static_cast<std::size_t>(entry.integer) >= m_zones.children.size())
+      return;
+    const auto target_index = static_cast<std::size_t>(entry.integer);
+    const auto zone = name(index);
+    const auto file = file_of(zone);
+    const auto target_file = file_of(name(target_index));
+    if (!file || !target_file)
+      return;
+    const auto own = read_tzif(*file);
+    const auto target = read_tzif(*target_file);
+    if (!own || !target || same_since_1970(own.value(), target.value()))
+      return;
+    const auto converted = convert(*file);
+    if (!converted) {
+      m_report.failed.push_back(zone + ": " + converted.failure().message);
+      return;
+    }
+    m_zones.children[index].second = zone_table(converted.value(), nullptr, m_rules);
+    if (auto *links = m_zones.children[target_index].second.find("links"))
+      std::erase(links->ints, static_cast<std::int32_t>(index));
+    m_report.unlinked.push_back(zone);
+  }
+
+  static shell::result<icu_zone> convert(const std::filesystem::path &file) {
+    const auto tzif = read_tzif(file);
+    if (!tzif)
+      return tzif.failure();
+    return to_icu_zone(tzif.value());
+  }
+
+  const resource &m_names;
+  resource m_zones;
+  std::filesystem::path m_dir;
+  conversion_report &m_report;
+  rule_names m_rules;
+  std::set<std::string> m_kept_rules;
+};
+
 } // namespace
 
 shell::result<resource> rebuild_zoneinfo64(const resource &icu,
@@ -133,67 +272,17 @@ shell::result<resource> rebuild_zoneinfo64(const resource &icu,
       names->children.size() != icu_zones->children.size())
     return shell::error{"ICU's zoneinfo64 lacks its Names, Zones, Rules or TZVersion"};
 
-  std::set<std::string> icu_rule_names;
-  for (const auto &[key, rule] : icu_rules->children)
-    icu_rule_names.insert(key);
-  rule_names new_rules(icu_rule_names);
-  std::set<std::string> kept_rules;
-
-  resource zones = *icu_zones;
-  for (std::size_t i = 0; i < zones.children.size(); ++i) {
-    resource &entry = zones.children[i].second;
-    if (entry.type != resource::kind::table) {
-      ++report.links;
-      continue;
-    }
-    const auto &text = names->children[i].second.text;
-    const std::string name(text.begin(), text.end());
-    const auto file = zoneinfo_dir / name;
-    std::error_code ec;
-    const auto keep_icu = [&](std::string reason) {
-      if (const auto *rule = entry.find("finalRule"))
-        kept_rules.insert(std::string(rule->text.begin(), rule->text.end()));
-      if (!reason.empty())
-        report.failed.push_back(name + ": " + reason);
-    };
-    if (!plain_zone_name(name) || !std::filesystem::is_regular_file(file, ec)) {
-      report.without_file.push_back(name);
-      keep_icu("");
-      continue;
-    }
-    if (!known_layout(entry)) {
-      keep_icu("ICU's table has keys this converter does not know");
-      continue;
-    }
-    const auto tzif = read_tzif(file);
-    if (!tzif) {
-      keep_icu(tzif.failure().message);
-      continue;
-    }
-    const auto zone = to_icu_zone(tzif.value());
-    if (!zone) {
-      keep_icu(zone.failure().message);
-      continue;
-    }
-    entry = zone_table(zone.value(), entry.find("links"), new_rules);
-    ++report.converted;
-  }
-
-  resource rules;
-  rules.type = resource::kind::table;
-  for (const auto &[key, rule] : icu_rules->children)
-    if (kept_rules.count(key))
-      rules.children.emplace_back(key, rule);
-  for (const auto &[rule, key] : new_rules.all())
-    rules.children.emplace_back(key, ints_resource({rule.begin(), rule.end()}));
-
+  converter convert(icu, zoneinfo_dir, report);
+  const auto zones = convert.zones();
+  if (!zones)
+    return zones.failure();
   resource out;
   out.type = resource::kind::table;
   for (const auto &[key, child] : icu.children) {
     if (key == "Zones")
-      out.children.emplace_back(key, zones);
+      out.children.emplace_back(key, zones.value());
     else if (key == "Rules")
-      out.children.emplace_back(key, rules);
+      out.children.emplace_back(key, convert.rules(*icu_rules));
     else if (key == "TZVersion")
       out.children.emplace_back(key, string_resource(version));
     else

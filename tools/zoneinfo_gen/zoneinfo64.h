@@ -15,13 +15,15 @@ namespace zoneinfo_gen {
 struct conversion_report {
   int converted = 0;
   int links = 0;
+  std::vector<std::string> unlinked; // links whose own file differs from their target's
   std::vector<std::string> without_file;
   std::vector<std::string> failed; // "<zone>: <reason>"
 };
 
 // ICU's zoneinfo64 bundle with every zone that has a file below `zoneinfo_dir` rebuilt from it.
-// The zone list, its order, the links and the regions stay ICU's; zones without a readable,
-// convertible file keep ICU's data.
+// The zone list, its order and the regions stay ICU's, and so do the links, except for a link
+// whose own file has come to differ from its target's since 1970: it gets its own data. Zones
+// without a readable, convertible file keep ICU's data.
 shell::result<resource> rebuild_zoneinfo64(const resource &icu, const std::filesystem::path &zoneinfo_dir,
                                            const std::string &version, conversion_report &report);
 
