@@ -1,0 +1,86 @@
+import { test, expect } from '@playwright/test';
+import { openBoard, rowId, shownRows, pulses, openRenameFor, stored } from './helpers.mjs';
+
+const AT = Date.parse('2024-01-15T12:00:00Z');
+
+test('the filter matches identifiers with underscores as spaces, in any case, and shows the block when nothing does', async ({ page }) => {
+  await openBoard(page, { at: AT });
+  const all = await page.locator('.tz-row').count();
+  const search = page.locator('#search-input');
+  const noResults = page.locator('#no-results-state');
+  // [query, rows expected to show (null: every row), no-results block shown]
+  const cases = [
+    ['new y', ['America/New_York'], false],
+    ['new_york', [], true],
+    ['NEW Y', ['America/New_York'], false],
+    ['   ', null, false],
+    ['', null, false],
+  ];
+  for (const [query, rows, empty] of cases) {
+    await search.fill(query);
+    const shown = await shownRows(page);
+    if (rows === null) expect(shown.length, `"${query}"`).toBe(all);
+    else expect(shown, `"${query}"`).toEqual(rows);
+    if (empty) {
+      await expect(noResults).toBeVisible();
+      await expect(noResults).toHaveText('No timezones match your search');
+      await expect(page.locator('#tz-list')).toBeHidden();
+    } else {
+      await expect(noResults).toBeHidden();
+      await expect(page.locator('#tz-list')).toBeVisible();
+    }
+    await expect(page.locator('#clear-search')).toHaveClass(query.length ? /visible/ : /^clear-search$/);
+  }
+
+  await search.fill('argentina');
+  const argentina = await page.evaluate(() => state.timezones.filter((tz) => tz.toLowerCase().includes('argentina')));
+  expect((await shownRows(page)).sort()).toEqual(argentina.sort());
+  expect(argentina.length).toBeGreaterThan(5);
+});
+
+test('a label is searched as well as the identifier', async ({ page }) => {
+  await openBoard(page, { at: AT, storage: { 'velto-labels': '{"Asia/Tokyo":"Home"}' } });
+  for (const query of ['HOME', 'home', 'tokyo']) {
+    await page.locator('#search-input').fill(query);
+    expect(await shownRows(page), query).toEqual(['Asia/Tokyo']);
+  }
+  await page.locator('#search-input').fill('hom');
+  expect(await shownRows(page)).toContain('Asia/Tokyo');
+});
+
+test('deleting characters brings back the same rows, and the clear control resets everything', async ({ page }) => {
+  await openBoard(page, { at: AT, touchHost: true });
+  await page.evaluate(() => { document.getElementById('tz-Europe-Paris').marked = true; });
+  const search = page.locator('#search-input');
+  await search.pressSequentially('parisx');
+  await expect(page.locator('#no-results-state')).toBeVisible();
+  await search.press('Backspace');
+  expect(await shownRows(page)).toEqual(['Europe/Paris']);
+  expect(await page.evaluate(() => document.getElementById('tz-Europe-Paris').marked), 'rows are not rebuilt').toBe(true);
+
+  await search.fill('zzz');
+  await page.locator('body').click({ position: { x: 5, y: 400 } });
+  await pulses(page);
+  await page.locator('#clear-search').click();
+  await expect(search).toHaveValue('');
+  await expect(search).toBeFocused();
+  expect((await shownRows(page)).length).toBe(await page.locator('.tz-row').count());
+  await expect(page.locator('#no-results-state')).toBeHidden();
+  await expect(page.locator('#clear-search')).not.toHaveClass(/visible/);
+  expect(await pulses(page)).toEqual(['LIGHT']);
+});
+
+test('a standing query is applied again after every rebuild', async ({ page }) => {
+  await openBoard(page, { at: AT, storage: { 'velto-labels': '{"Asia/Tokyo":"Home"}' } });
+  await page.locator('#search-input').fill('home');
+  expect(await shownRows(page)).toEqual(['Asia/Tokyo']);
+  await page.locator(`#${rowId('Asia/Tokyo')} .pin-action`).click();
+  expect(await shownRows(page)).toEqual(['Asia/Tokyo']);
+  expect(await stored(page, 'velto-pinned')).toBe('["Asia/Tokyo"]');
+
+  await openRenameFor(page, 'Asia/Tokyo');
+  await page.locator('#rename-input').fill('Work');
+  await page.locator('#rename-input').press('Enter');
+  expect(await shownRows(page)).toEqual([]);
+  await expect(page.locator('#no-results-state')).toBeVisible();
+});
