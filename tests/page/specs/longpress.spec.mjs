@@ -1,0 +1,104 @@
+import { test, expect } from '@playwright/test';
+import { openBoard, stored, pulses, nextFrames } from './helpers.mjs';
+
+const AT = Date.parse('2024-01-15T14:05:00Z');
+
+// Touches are dispatched on the row itself: the engine holds back small moves of real touches.
+async function touch(page, type, tz, dx = 0, dy = 0) {
+  await page.evaluate(([kind, id, ox, oy]) => {
+    const row = document.getElementById(id);
+    const box = row.getBoundingClientRect();
+    const point = { identifier: 1, target: row, clientX: box.left + 300 + ox, clientY: box.top + 30 + oy };
+    const touches = kind === 'touchend' ? [] : [new Touch(point)];
+    row.dispatchEvent(new TouchEvent(kind, {
+      bubbles: true, cancelable: true, touches, targetTouches: touches, changedTouches: [new Touch(point)],
+    }));
+  }, [type, 'tz-' + tz.replaceAll('/', '-'), dx, dy]);
+}
+
+test.describe('long press outside desktop mode', () => {
+  test.use({ viewport: { width: 800, height: 700 }, hasTouch: true });
+
+  test('holding 500 ms pulses and opens the menu centred above the touch', async ({ page }) => {
+    await openBoard(page, { at: AT, touchHost: true });
+    await page.locator('#tz-Asia-Tokyo').scrollIntoViewIfNeeded();
+    await touch(page, 'touchstart', 'Asia/Tokyo');
+    await page.clock.runFor(499);
+    await expect(page.locator('#custom-cm')).toBeHidden();
+    await page.clock.runFor(1);
+    await nextFrames(page);
+    expect(await pulses(page)).toEqual(['MEDIUM']);
+    await expect(page.locator('#custom-cm')).toHaveClass(/active/);
+    const rowTop = (await page.locator('#tz-Asia-Tokyo').boundingBox()).y;
+    const menu = await page.evaluate(() => {
+      const el = document.getElementById('custom-cm');
+      return { left: el.offsetLeft, top: el.offsetTop, width: el.offsetWidth };
+    });
+    expect(menu.width).toBe(240);
+    expect(menu.left).toBe(400 - 120);
+    expect(menu.top).toBe(Math.max(12, Math.round(rowTop + 30 - 120)));
+    await expect(page.locator('#cm-pin-text')).toHaveText('Pin City');
+  });
+
+  // [what happens before the 500 ms are up, whether the press still fires]
+  const cases = [
+    ['moving 10 px across', (page) => touch(page, 'touchmove', 'Asia/Tokyo', 10, 0), true],
+    ['moving 10 px down', (page) => touch(page, 'touchmove', 'Asia/Tokyo', 0, -10), true],
+    ['moving 11 px across', (page) => touch(page, 'touchmove', 'Asia/Tokyo', -11, 0), false],
+    ['moving 11 px down', (page) => touch(page, 'touchmove', 'Asia/Tokyo', 0, 11), false],
+    ['lifting the finger', (page) => touch(page, 'touchend', 'Asia/Tokyo'), false],
+  ];
+  test('moving more than 10 px or lifting the finger cancels the press', async ({ page }) => {
+    await openBoard(page, { at: AT, touchHost: true });
+    for (const [what, act, fires] of cases) {
+      await touch(page, 'touchstart', 'Asia/Tokyo');
+      await page.clock.runFor(200);
+      await act(page);
+      await page.clock.runFor(400);
+      expect(await pulses(page), what).toEqual(fires ? ['MEDIUM'] : []);
+      await touch(page, 'touchend', 'Asia/Tokyo');
+      await page.evaluate(() => hideCMAtOnce());
+    }
+  });
+
+  test('the touch host\'s action sheet offers pin, rename and copy for the zone', async ({ page }) => {
+    const choose = async (index) => {
+      await openBoard(page, {
+        at: AT,
+        touchHost: { sheetIndex: index },
+        storage: { 'velto-labels': '{"Asia/Tokyo":"Work"}', 'velto-pinned': '["Asia/Tokyo"]' },
+      });
+      await touch(page, 'touchstart', 'Asia/Tokyo');
+      await page.clock.runFor(500);
+      await nextFrames(page);
+      return page.evaluate(() => window.sheetCalls);
+    };
+    const calls = await choose(3);
+    expect(calls).toEqual([{
+      title: 'Work',
+      options: [{ title: 'Unpin City' }, { title: 'Rename City' }, { title: 'Copy Time' }, { title: 'Cancel', style: 'CANCEL' }],
+    }]);
+    await expect(page.locator('#custom-cm')).toBeHidden();
+    await expect(page.locator('#rename-overlay')).toBeHidden();
+    expect(await stored(page, 'velto-pinned')).toBe('["Asia/Tokyo"]');
+
+    await choose(0);
+    expect(await stored(page, 'velto-pinned')).toBe('[]');
+
+    await choose(1);
+    await expect(page.locator('#rename-overlay')).toHaveClass(/active/);
+    await expect(page.locator('#rename-input')).toHaveValue('Work');
+  });
+});
+
+test.describe('in desktop mode', () => {
+  test.use({ hasTouch: true });
+
+  test('a touch held on a row starts no long press', async ({ page }) => {
+    await openBoard(page, { at: AT, touchHost: true });
+    await touch(page, 'touchstart', 'Africa/Abidjan');
+    await page.clock.runFor(1000);
+    expect(await pulses(page)).toEqual([]);
+    await expect(page.locator('#custom-cm')).toBeHidden();
+  });
+});
