@@ -4,6 +4,8 @@
 //
 // The variable is set in main() before any ICU call: ICU reads it once per process.
 
+#include "c_library_time.h"
+
 #include <gtest/gtest.h>
 #include <unicode/basictz.h>
 #include <unicode/strenum.h>
@@ -13,7 +15,9 @@
 #include <unicode/ucal.h>
 #include <unicode/ures.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -28,7 +32,6 @@
 namespace {
 
 constexpr const char *k_zoneinfo = "/usr/share/zoneinfo";
-constexpr std::int64_t k_day = 86400;
 // 1900-01-01, 1970-01-01 and 2101-01-01 UTC.
 constexpr std::int64_t k_1900 = -2208988800;
 constexpr std::int64_t k_1970 = 0;
@@ -121,57 +124,6 @@ std::map<std::string, std::string> icu_link_targets() {
   return targets;
 }
 
-struct local_state {
-  long utoff = 0;
-  bool operator==(const local_state &) const = default;
-};
-
-// The C library's view of one zone file, through TZ and localtime_r.
-class c_library_zone {
-public:
-  explicit c_library_zone(const std::string &zone) {
-    setenv("TZ", (":" + std::string(k_zoneinfo) + "/" + zone).c_str(), 1);
-    tzset();
-  }
-
-  static local_state at(std::int64_t t) {
-    const auto time = static_cast<std::time_t>(t);
-    std::tm tm{};
-    localtime_r(&time, &tm);
-    return {tm.tm_gmtoff};
-  }
-
-  struct transition {
-    std::int64_t at;
-    long before;
-    long after;
-  };
-
-  // Every change of offset in [from, to): a daily scan, each change narrowed to its second.
-  static std::vector<transition> transitions(std::int64_t from, std::int64_t to) {
-    std::vector<transition> out;
-    std::int64_t t = from;
-    auto state = at(t);
-    while (t < to) {
-      const auto step = std::min(t + k_day, to);
-      if (at(step) == state) {
-        t = step;
-        continue;
-      }
-      std::int64_t low = t, high = step;
-      while (high - low > 1) {
-        const auto mid = low + (high - low) / 2;
-        (at(mid) == state ? low : high) = mid;
-      }
-      const auto after = at(high);
-      out.push_back({high, state.utoff, after.utoff});
-      state = after;
-      t = high;
-    }
-    return out;
-  }
-};
-
 // ICU's view of one zone, through the same calls its calendar makes for Intl.
 class icu_zone {
 public:
@@ -210,6 +162,14 @@ private:
   std::unique_ptr<icu::BasicTimeZone> m_zone;
 };
 
+std::string offset_text(long seconds) {
+  char text[32];
+  const long magnitude = seconds < 0 ? -seconds : seconds;
+  std::snprintf(text, sizeof text, "%c%02ld:%02ld:%02ld", seconds < 0 ? '-' : '+',
+                magnitude / 3600, magnitude / 60 % 60, magnitude % 60);
+  return text;
+}
+
 std::string utc_text(std::int64_t t) {
   const auto time = static_cast<std::time_t>(t);
   std::tm tm{};
@@ -246,28 +206,28 @@ struct agreement {
 // gap or overlap.
 void compare(const std::string &id, const icu_zone &icu, const std::string &file,
              std::int64_t from, std::int64_t to, agreement &result) {
-  const c_library_zone libc(file);
+  const c_library_time::scoped_tz tz(":" + std::string(k_zoneinfo) + "/" + file);
   std::vector<std::string> faults;
   const auto fault = [&](std::string text) {
     if (faults.size() < k_reported_per_zone)
-      faults.push_back(id + (file == id ? "" : " (against " + file + ")") + ": " + text);
+      faults.push_back(id + ": " + text);
   };
 
   std::set<std::int64_t> instants;
   for (const auto t : monthly_grid())
     if (t >= from && t < to)
       instants.insert(t);
-  const auto changes = c_library_zone::transitions(from, to);
+  const auto changes = c_library_time::changes(from, to);
   for (const auto &change : changes)
     instants.insert({change.at - 1, change.at});
   for (const auto t : icu.transitions(from, to))
     instants.insert({t - 1, t});
   for (const auto t : instants) {
-    const auto expected = c_library_zone::at(t).utoff;
+    const auto expected = c_library_time::utoff(t);
     const auto actual = icu.utoff(t);
     if (actual != expected)
-      fault("at " + utc_text(t) + " ICU gives UTC" + std::to_string(actual) + " s, TZ gives " +
-            std::to_string(expected) + " s");
+      fault("at " + utc_text(t) + " ICU gives UTC" + offset_text(actual) + ", TZ gives UTC" +
+            offset_text(expected));
   }
   result.instants += instants.size();
 
@@ -278,7 +238,7 @@ void compare(const std::string &id, const icu_zone &icu, const std::string &file
          {std::pair{change.at + low - 1, change.before}, std::pair{change.at + high, change.after}}) {
       const auto expected = local - offset;
       // Another change close by can make this local time ambiguous too; only clear cases count.
-      if (expected < from || expected >= to || c_library_zone::at(expected).utoff != offset)
+      if (expected < from || expected >= to || c_library_time::utoff(expected) != offset)
         continue;
       ++result.local_times;
       const auto actual = icu.from_local(local);
@@ -314,15 +274,27 @@ TEST(system_zone_rules, keep_icu_zone_list_and_canonical_names) {
   EXPECT_EQ(describe_zone_list(), without);
 }
 
-TEST(system_zone_rules, every_zone_agrees_with_the_c_library) {
+// The zones by area, each area a test of its own so that CTest can run them side by side.
+constexpr const char *k_areas[] = {"Africa",    "America", "Antarctica", "Asia",    "Atlantic",
+                                   "Australia", "Europe",  "Indian",     "Pacific", "other"};
+
+std::string area_of(const std::string &id) {
+  const auto area = id.substr(0, id.find('/'));
+  const auto known = std::find_if(std::begin(k_areas), std::end(k_areas) - 1,
+                                  [&](const char *name) { return area == name; });
+  return known == std::end(k_areas) - 1 ? "other" : area;
+}
+
+class every_zone : public testing::TestWithParam<const char *> {};
+
+TEST_P(every_zone, agrees_with_the_c_library) {
   const auto targets = icu_link_targets();
   agreement result;
   std::size_t zones = 0, without_file = 0;
   for (const auto &id : icu_zone_ids()) {
-    const auto has_file = [](const std::string &zone) {
-      return std::filesystem::is_regular_file(std::string(k_zoneinfo) + "/" + zone);
-    };
-    if (!has_file(id)) {
+    if (area_of(id) != GetParam())
+      continue;
+    if (!std::filesystem::is_regular_file(std::string(k_zoneinfo) + "/" + id)) {
       ++without_file;
       continue;
     }
@@ -334,16 +306,17 @@ TEST(system_zone_rules, every_zone_agrees_with_the_c_library) {
   std::printf("%zu zones against the system's files (%zu without one), %zu instants and %zu local "
               "times compared\n",
               zones, without_file, result.instants, result.local_times);
-  EXPECT_GT(zones, 400u);
-  EXPECT_TRUE(result.faults.empty()) << result.faults.size() << " disagreements, first ones:\n"
-                                     << [&] {
-                                          std::string text;
-                                          for (std::size_t i = 0;
-                                               i < result.faults.size() && i < 40; ++i)
-                                            text += result.faults[i] + "\n";
-                                          return text;
-                                        }();
+  EXPECT_GT(zones, 0u);
+  std::string first_faults;
+  for (std::size_t i = 0; i < result.faults.size() && i < 40; ++i)
+    first_faults += result.faults[i] + "\n";
+  EXPECT_TRUE(result.faults.empty())
+      << result.faults.size() << " disagreements, first ones:\n"
+      << first_faults;
 }
+
+INSTANTIATE_TEST_SUITE_P(system_zone_rules, every_zone, testing::ValuesIn(k_areas),
+                         [](const auto &area) { return std::string(area.param); });
 
 } // namespace
 
