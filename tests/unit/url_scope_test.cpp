@@ -64,7 +64,7 @@ TEST(opener_url_scope, only_the_opener_has_a_url_scope) {
   EXPECT_FALSE(shell::permission_authority().url_in_scope("opener", "https://example.com"));
 }
 
-TEST(opener_url_scope, a_denial_in_any_scope_wins) {
+TEST(opener_url_scope, a_denial_in_any_scope_wins_and_schemes_must_be_real) {
   constexpr std::array k_web{"https://*"sv};
   constexpr std::array k_blocked{"https://blocked.example/*"sv};
   constexpr std::array k_any_scheme{"*:*"sv};
@@ -77,6 +77,9 @@ TEST(opener_url_scope, a_denial_in_any_scope_wins) {
   EXPECT_TRUE(authority.url_in_scope("opener", "tel:123"));
   EXPECT_FALSE(authority.url_in_scope("opener", "https://blocked.example/x"));
   EXPECT_FALSE(authority.url_in_scope("opener", "HTTPS://blocked.example/x"));
+  // Even a pattern for any scheme matches real schemes only.
+  EXPECT_FALSE(authority.url_in_scope("opener", "ht%74ps://blocked.example/x"));
+  EXPECT_FALSE(authority.url_in_scope("opener", "1tel:123"));
 }
 
 } // namespace
