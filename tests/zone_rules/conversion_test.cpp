@@ -112,7 +112,8 @@ TEST(posix_tz, footers_parse_into_offsets_and_rules) {
     zg::posix_tz expected;
   } cases[] = {
       {"<+05>-5", {18000, std::nullopt}},
-      {"EST5EDT,M3.2.0,M11.1.0", {-18000, zg::posix_dst{-14400, {3, 2, 0, 7200}, {11, 1, 0, 7200}}}},
+      {"EST5EDT,M3.2.0,M11.1.0",
+       {-18000, zg::posix_dst{-14400, {3, 2, 0, 7200}, {11, 1, 0, 7200}}}},
       {"IST-1GMT0,M10.5.0,M3.5.0/1", {3600, zg::posix_dst{0, {10, 5, 0, 7200}, {3, 5, 0, 3600}}}},
       {"<-02>2<-01>,M3.5.0/-1,M10.5.0/0",
        {-7200, zg::posix_dst{-3600, {3, 5, 0, -3600}, {10, 5, 0, 0}}}},
@@ -120,7 +121,8 @@ TEST(posix_tz, footers_parse_into_offsets_and_rules) {
        {7200, zg::posix_dst{10800, {3, 4, 4, 180000}, {10, 4, 4, 180000}}}},
       {"<+1245>-12:45<+1345>,M9.5.0/2:45,M4.1.0/3:45",
        {45900, zg::posix_dst{49500, {9, 5, 0, 9900}, {4, 1, 0, 13500}}}},
-      {"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", {37800, zg::posix_dst{39600, {10, 1, 0, 7200}, {4, 1, 0, 7200}}}},
+      {"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0",
+       {37800, zg::posix_dst{39600, {10, 1, 0, 7200}, {4, 1, 0, 7200}}}},
   };
   for (const auto &c : cases) {
     const auto parsed = zg::parse_posix_tz(c.text);
@@ -132,8 +134,8 @@ TEST(posix_tz, footers_parse_into_offsets_and_rules) {
 TEST(posix_tz, strange_footers_are_refused) {
   for (const char *text : {"", "EST", "ES5", "EST5EDT", "EST5EDT,M3.2.0", "EST5EDT,J60,J300",
                            "EST5EDT,60,300", "EST5EDT,M13.1.0,M11.1.0", "EST5EDT,M3.0.0,M11.1.0",
-                           "EST5EDT,M3.2.7,M11.1.0", "EST5EDT,M3.2.0/200,M11.1.0", "EST25",
-                           "<+05", "EST5EDT,M3.2.0,M11.1.0 trailing", "EST5:60"})
+                           "EST5EDT,M3.2.7,M11.1.0", "EST5EDT,M3.2.0/200,M11.1.0", "EST25", "<+05",
+                           "EST5EDT,M3.2.0,M11.1.0 trailing", "EST5:60"})
     EXPECT_FALSE(zg::parse_posix_tz(text)) << '"' << text << '"';
 }
 
@@ -144,18 +146,18 @@ TEST(icu_rule, rules_follow_the_c_library_reading_the_same_footer) {
   } cases[] = {
       {"EST5EDT,M3.2.0,M11.1.0", true},
       {"CET-1CEST,M3.5.0,M10.5.0/3", true},
-      {"IST-1GMT0,M10.5.0,M3.5.0/1", true},             // negative saving (Dublin)
-      {"EET-2EEST,M4.5.5/0,M10.5.4/24", true},          // ends 24:00 on the last Thursday (Cairo)
-      {"<-02>2<-01>,M3.5.0/-1,M10.5.0/0", true},        // starts at -1:00 (Nuuk)
-      {"IST-2IDT,M3.4.4/26,M10.5.0", true},             // 26:00 (Jerusalem)
-      {"EET-2EEST,M3.4.4/50,M10.4.4/50", true},         // 50:00 (Gaza)
-      {"<-04>4<-03>,M9.1.6/24,M4.1.6/24", true},        // southern hemisphere, 24:00 (Santiago)
-      {"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", true},   // half-hour saving (Lord Howe)
-      {"<+00>0<+02>-2,M3.5.0/1,M10.5.0/3", true},       // two hours of saving (Troll)
-      {"<-10>10<-09>,M3.1.0/-1,M11.1.0", true},         // first week, before midnight, in UTC
-      {"AAA3BBB,M2.5.0/-2,M10.1.0", true},              // last week of February, in UTC
-      {"AAA-12BBB,M2.5.0/-2,M10.1.0", false},           // leaves February in wall and UTC time
-      {"AAA-3BBB,M3.5.0/49,M10.5.0/-25", false},        // leaves March either way
+      {"IST-1GMT0,M10.5.0,M3.5.0/1", true},           // negative saving (Dublin)
+      {"EET-2EEST,M4.5.5/0,M10.5.4/24", true},        // ends 24:00 on the last Thursday (Cairo)
+      {"<-02>2<-01>,M3.5.0/-1,M10.5.0/0", true},      // starts at -1:00 (Nuuk)
+      {"IST-2IDT,M3.4.4/26,M10.5.0", true},           // 26:00 (Jerusalem)
+      {"EET-2EEST,M3.4.4/50,M10.4.4/50", true},       // 50:00 (Gaza)
+      {"<-04>4<-03>,M9.1.6/24,M4.1.6/24", true},      // southern hemisphere, 24:00 (Santiago)
+      {"<+1030>-10:30<+11>-11,M10.1.0,M4.1.0", true}, // half-hour saving (Lord Howe)
+      {"<+00>0<+02>-2,M3.5.0/1,M10.5.0/3", true},     // two hours of saving (Troll)
+      {"<-10>10<-09>,M3.1.0/-1,M11.1.0", true},       // first week, before midnight, in UTC
+      {"AAA3BBB,M2.5.0/-2,M10.1.0", true},            // last week of February, in UTC
+      {"AAA-12BBB,M2.5.0/-2,M10.1.0", false},         // leaves February in wall and UTC time
+      {"AAA-3BBB,M3.5.0/49,M10.5.0/-25", false},      // leaves March either way
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.footer);
@@ -198,7 +200,8 @@ namespace {
 // A zoneinfo folder in the temporary directory, removed afterwards.
 class scratch_zoneinfo {
 public:
-  scratch_zoneinfo() : m_dir(fs::temp_directory_path() / ("zoneinfo_gen_test_" + std::to_string(getpid()))) {
+  scratch_zoneinfo()
+      : m_dir(fs::temp_directory_path() / ("zoneinfo_gen_test_" + std::to_string(getpid()))) {
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
   }
@@ -212,7 +215,8 @@ public:
   void put(const std::string &zone, const std::vector<unsigned char> &bytes) const {
     fs::create_directories((m_dir / zone).parent_path());
     std::ofstream(m_dir / zone, std::ios::binary)
-        .write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char *>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   void put_text(const std::string &name, const std::string &text) const {
     put(name, {text.begin(), text.end()});
@@ -317,12 +321,9 @@ TEST(zoneinfo64, the_version_comes_from_tzdata_zi) {
     const char *first_line;
     const char *expected; // nullptr: refused
   } cases[] = {
-      {"# version 2025b", "2025b"},
-      {"# version 2031za", "2031za"},
-      {"# version", nullptr},
-      {"# version 2025", nullptr},
-      {"# version 2025B", nullptr},
-      {"# version \"2025b\"", nullptr},
+      {"# version 2025b", "2025b"},     {"# version 2031za", "2031za"},
+      {"# version", nullptr},           {"# version 2025", nullptr},
+      {"# version 2025B", nullptr},     {"# version \"2025b\"", nullptr},
       {"# tzdb data for ...", nullptr},
   };
   for (const auto &c : cases) {

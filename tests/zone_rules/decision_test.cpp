@@ -20,10 +20,10 @@ TEST(zone_rules_decision, a_version_is_newer_by_year_then_letters) {
     const char *current;
     bool newer;
   } cases[] = {
-      {"2025b", "2022e", true},  {"2022f", "2022e", true},   {"2022e", "2022e", false},
-      {"2022d", "2022e", false}, {"2021z", "2022a", false},  {"2022za", "2022z", true},
-      {"2022z", "2022za", false}, {"", "2022e", false},      {"2025", "2022e", false},
-      {"2025B", "2022e", false}, {"v2025b", "2022e", false}, {"2025b", "", false},
+      {"2025b", "2022e", true},    {"2022f", "2022e", true},   {"2022e", "2022e", false},
+      {"2022d", "2022e", false},   {"2021z", "2022a", false},  {"2022za", "2022z", true},
+      {"2022z", "2022za", false},  {"", "2022e", false},       {"2025", "2022e", false},
+      {"2025B", "2022e", false},   {"v2025b", "2022e", false}, {"2025b", "", false},
       {"2025b", "unknown", false},
   };
   for (const auto &c : cases)

@@ -17,11 +17,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -165,8 +165,8 @@ private:
 std::string offset_text(long seconds) {
   char text[32];
   const long magnitude = seconds < 0 ? -seconds : seconds;
-  std::snprintf(text, sizeof text, "%c%02ld:%02ld:%02ld", seconds < 0 ? '-' : '+',
-                magnitude / 3600, magnitude / 60 % 60, magnitude % 60);
+  std::snprintf(text, sizeof text, "%c%02ld:%02ld:%02ld", seconds < 0 ? '-' : '+', magnitude / 3600,
+                magnitude / 60 % 60, magnitude % 60);
   return text;
 }
 
@@ -204,8 +204,8 @@ struct agreement {
 // Compares ICU's zone `id` with the C library reading `file`, over [from, to): both sides of every
 // change either of them makes, the monthly grid, and local time -> instant just outside every
 // gap or overlap.
-void compare(const std::string &id, const icu_zone &icu, const std::string &file,
-             std::int64_t from, std::int64_t to, agreement &result) {
+void compare(const std::string &id, const icu_zone &icu, const std::string &file, std::int64_t from,
+             std::int64_t to, agreement &result) {
   const c_library_time::scoped_tz tz(":" + std::string(k_zoneinfo) + "/" + file);
   std::vector<std::string> faults;
   const auto fault = [&](std::string text) {
@@ -234,8 +234,8 @@ void compare(const std::string &id, const icu_zone &icu, const std::string &file
   for (const auto &change : changes) {
     const auto low = std::min(change.before, change.after);
     const auto high = std::max(change.before, change.after);
-    for (const auto &[local, offset] :
-         {std::pair{change.at + low - 1, change.before}, std::pair{change.at + high, change.after}}) {
+    for (const auto &[local, offset] : {std::pair{change.at + low - 1, change.before},
+                                        std::pair{change.at + high, change.after}}) {
       const auto expected = local - offset;
       // Another change close by can make this local time ambiguous too; only clear cases count.
       if (expected < from || expected >= to || c_library_time::utoff(expected) != offset)
@@ -310,9 +310,8 @@ TEST_P(every_zone, agrees_with_the_c_library) {
   std::string first_faults;
   for (std::size_t i = 0; i < result.faults.size() && i < 40; ++i)
     first_faults += result.faults[i] + "\n";
-  EXPECT_TRUE(result.faults.empty())
-      << result.faults.size() << " disagreements, first ones:\n"
-      << first_faults;
+  EXPECT_TRUE(result.faults.empty()) << result.faults.size() << " disagreements, first ones:\n"
+                                     << first_faults;
 }
 
 INSTANTIATE_TEST_SUITE_P(system_zone_rules, every_zone, testing::ValuesIn(k_areas),

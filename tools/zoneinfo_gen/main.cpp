@@ -65,9 +65,8 @@ int main(int argc, char **argv) {
   for (const auto &failure : report.failed)
     std::cerr << "zoneinfo_gen: warning: " << failure << "; keeping ICU's data\n";
   std::cout << "zoneinfo64 " << version.value() << ": " << report.converted << " zones from "
-            << zoneinfo_dir.string() << ", " << report.links << " links ("
-            << report.unlinked.size() << " with rules of their own), "
-            << report.without_file.size() << " without a file and " << report.failed.size()
-            << " unconvertible keep ICU's data\n";
+            << zoneinfo_dir.string() << ", " << report.links << " links (" << report.unlinked.size()
+            << " with rules of their own), " << report.without_file.size() << " without a file and "
+            << report.failed.size() << " unconvertible keep ICU's data\n";
   return 0;
 }

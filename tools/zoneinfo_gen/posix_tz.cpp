@@ -24,8 +24,8 @@ public:
   bool name() {
     if (take('<')) {
       const auto start = m_pos;
-      while (!done() && (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '+' ||
-                         peek() == '-'))
+      while (!done() &&
+             (std::isalnum(static_cast<unsigned char>(peek())) || peek() == '+' || peek() == '-'))
         ++m_pos;
       return m_pos - start >= 3 && take('>');
     }

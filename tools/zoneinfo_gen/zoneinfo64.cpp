@@ -14,9 +14,9 @@ namespace {
 
 // The keys of a zone table as ICU 72 writes them. A table with any other key holds something this
 // converter does not understand, so that zone keeps ICU's data.
-constexpr std::array<std::string_view, 9> k_zone_keys = {
-    "links",     "trans",    "transPre32", "transPost32", "typeOffsets",
-    "typeMap",   "finalRule", "finalRaw",  "finalYear"};
+constexpr std::array<std::string_view, 9> k_zone_keys = {"links",       "trans",       "transPre32",
+                                                         "transPost32", "typeOffsets", "typeMap",
+                                                         "finalRule",   "finalRaw",    "finalYear"};
 
 resource int_resource(std::int32_t value) {
   resource r;
@@ -102,7 +102,8 @@ resource zone_table(const icu_zone &zone, const resource *icu_links, rule_names 
     table.children.emplace_back("typeMap", std::move(map));
   }
   if (zone.final_rule) {
-    table.children.emplace_back("finalRule", string_resource(rules.name_for(zone.final_rule->rule)));
+    table.children.emplace_back("finalRule",
+                                string_resource(rules.name_for(zone.final_rule->rule)));
     table.children.emplace_back("finalRaw", int_resource(zone.final_rule->raw));
     table.children.emplace_back("finalYear", int_resource(zone.final_year));
   }
@@ -263,8 +264,7 @@ private:
 
 shell::result<resource> rebuild_zoneinfo64(const resource &icu,
                                            const std::filesystem::path &zoneinfo_dir,
-                                           const std::string &version,
-                                           conversion_report &report) {
+                                           const std::string &version, conversion_report &report) {
   const resource *names = icu.find("Names");
   const resource *icu_zones = icu.find("Zones");
   const resource *icu_rules = icu.find("Rules");

@@ -24,7 +24,8 @@ struct conversion_report {
 // The zone list, its order and the regions stay ICU's, and so do the links, except for a link
 // whose own file has come to differ from its target's since 1970: it gets its own data. Zones
 // without a readable, convertible file keep ICU's data.
-shell::result<resource> rebuild_zoneinfo64(const resource &icu, const std::filesystem::path &zoneinfo_dir,
+shell::result<resource> rebuild_zoneinfo64(const resource &icu,
+                                           const std::filesystem::path &zoneinfo_dir,
                                            const std::string &version, conversion_report &report);
 
 // The tz database version of a zoneinfo folder ("2025b"), from the first line of its tzdata.zi.
