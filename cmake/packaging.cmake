@@ -7,9 +7,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Horalo developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "World clock and time-zone converter")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Horalo shows the time in every time zone beside your own. Drag across the large time to\n\
-move every clock together, search zones, pin them to the top, give them labels, copy a\n\
-two-zone comparison or float small clocks over the list.")
+    "Horalo shows the time in every time zone beside your own. Drag across the\n\
+large time to move every clock together, search zones, pin them to the top,\n\
+give them labels, copy a two-zone comparison or float small clocks over the list.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://horalo.org/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
