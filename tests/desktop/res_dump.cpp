@@ -23,7 +23,8 @@ struct reader {
       return 0;
     }
     std::uint32_t v = 0;
-    for (std::size_t i = n; i-- > 0;) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    for (std::size_t i = n; i-- > 0;)
+      v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
     at += n;
     return v;
   }
@@ -67,12 +68,13 @@ std::string version(std::uint32_t ms, std::uint32_t ls) {
 
 std::uint32_t big_endian32(std::string_view bytes, std::size_t at) {
   std::uint32_t v = 0;
-  for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+  for (std::size_t i = 0; i < 4; ++i)
+    v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
   return v;
 }
 
 // Icons stored as PNG carry their size in the IHDR chunk that follows the signature.
-void dump_icon(const resource& r) {
+void dump_icon(const resource &r) {
   const auto d = r.data;
   if (d.size() >= 24 && d.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8)) &&
       d.substr(12, 4) == "IHDR")
@@ -81,7 +83,7 @@ void dump_icon(const resource& r) {
     std::printf("  not a PNG image\n");
 }
 
-void dump_group_icon(const resource& r, const std::map<std::string, std::size_t>& icon_sizes) {
+void dump_group_icon(const resource &r, const std::map<std::string, std::size_t> &icon_sizes) {
   reader in{r.data};
   const auto reserved = in.le(2), type = in.le(2), count = in.le(2);
   std::printf("  reserved=%u type=%u entries=%u\n", reserved, type, count);
@@ -90,20 +92,23 @@ void dump_group_icon(const resource& r, const std::map<std::string, std::size_t>
     const auto planes = in.le(2), bits = in.le(2), size = in.le(4), icon = in.le(2);
     const auto found = icon_sizes.find(std::to_string(icon));
     const bool size_matches = found != icon_sizes.end() && found->second == size;
-    std::printf("  entry %u: %ux%u colours=%u reserved=%u planes=%u bits=%u icon=%u size-matches=%s\n",
-                i + 1, w == 0 ? 256 : w, h == 0 ? 256 : h, colours, zero, planes, bits, icon,
-                size_matches ? "yes" : "no");
+    std::printf(
+        "  entry %u: %ux%u colours=%u reserved=%u planes=%u bits=%u icon=%u size-matches=%s\n",
+        i + 1, w == 0 ? 256 : w, h == 0 ? 256 : h, colours, zero, planes, bits, icon,
+        size_matches ? "yes" : "no");
   }
-  if (!in.ok) std::printf("  truncated\n");
+  if (!in.ok)
+    std::printf("  truncated\n");
 }
 
 // VS_VERSIONINFO and its children share one node layout: length, value length, type, key, value,
 // children, each part aligned to 32 bits.
-void dump_version_node(reader& in, std::size_t end, const std::string& path) {
+void dump_version_node(reader &in, std::size_t end, const std::string &path) {
   while (in.ok && in.at + 6 <= end) {
     const std::size_t start = in.at;
     const auto length = in.le(2), value_length = in.le(2), type = in.le(2);
-    if (length == 0) break;
+    if (length == 0)
+      break;
     const std::size_t node_end = start + length;
     const std::string key = in.utf16();
     in.align4();
@@ -111,7 +116,8 @@ void dump_version_node(reader& in, std::size_t end, const std::string& path) {
     if (key == "VS_VERSION_INFO") {
       const std::size_t fixed_end = in.at + value_length;
       const auto signature = in.le(4), struct_version = in.le(4);
-      const auto file_ms = in.le(4), file_ls = in.le(4), product_ms = in.le(4), product_ls = in.le(4);
+      const auto file_ms = in.le(4), file_ls = in.le(4), product_ms = in.le(4),
+                 product_ls = in.le(4);
       const auto mask = in.le(4), flags = in.le(4), os = in.le(4), file_type = in.le(4),
                  subtype = in.le(4);
       std::printf("  fixed signature=%s struct=%s file=%s product=%s flags-mask=%s flags=%s os=%s "
@@ -138,12 +144,13 @@ void dump_version_node(reader& in, std::size_t end, const std::string& path) {
     in.at = node_end;
     in.align4();
   }
-  if (!in.ok) std::printf("  truncated\n");
+  if (!in.ok)
+    std::printf("  truncated\n");
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: res_dump <file.res>\n");
     return 2;
@@ -175,17 +182,21 @@ int main(int argc, char** argv) {
     r.data = std::string_view(bytes).substr(in.at, data_size);
     in.at += data_size;
     in.align4();
-    if (r.type != "0") resources.push_back(r); // the file starts with an empty entry
+    if (r.type != "0")
+      resources.push_back(r); // the file starts with an empty entry
   }
 
   std::map<std::string, std::size_t> icon_sizes;
-  for (const auto& r : resources)
-    if (r.type == "3") icon_sizes[r.name] = r.data.size();
+  for (const auto &r : resources)
+    if (r.type == "3")
+      icon_sizes[r.name] = r.data.size();
 
-  for (const auto& r : resources) {
+  for (const auto &r : resources) {
     std::printf("type=%s name=%s language=%u\n", r.type.c_str(), r.name.c_str(), r.language);
-    if (r.type == "3") dump_icon(r);
-    if (r.type == "14") dump_group_icon(r, icon_sizes);
+    if (r.type == "3")
+      dump_icon(r);
+    if (r.type == "14")
+      dump_group_icon(r, icon_sizes);
     if (r.type == "16") {
       reader v{r.data};
       dump_version_node(v, r.data.size(), "");
