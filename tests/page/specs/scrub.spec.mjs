@@ -71,25 +71,29 @@ test('the primary and middle buttons scrub, the secondary one does not', async (
 test.describe('touch', () => {
   test.use({ hasTouch: true });
 
+  // Touches are dispatched by the page itself: the engine holds back real moves inside its touch slop.
+  async function touch(page, type, target, x) {
+    await page.evaluate(([kind, selector, px]) => {
+      const el = document.querySelector(selector);
+      const point = new Touch({ identifier: 1, target: el, clientX: px, clientY: 100 });
+      const touches = kind === 'touchend' ? [] : [point];
+      el.dispatchEvent(new TouchEvent(kind, { bubbles: true, cancelable: true, touches, changedTouches: [point] }));
+    }, [type, target, x]);
+  }
+
   test('a touch drag scrubs and lifting the finger ends it', async ({ page }) => {
     await openBoard(page, { at: T0, touchHost: true });
-    const { x, y } = await timeCentre(page);
-    const cdp = await page.context().newCDPSession(page);
-    const touch = (type, px, py = y) => cdp.send('Input.dispatchTouchEvent', {
-      type, touchPoints: type === 'touchEnd' ? [] : [{ x: px, y: py }],
-    });
-    await touch('touchStart', x);
-    // The engine holds back moves inside its touch slop, so the first step travels 25 px.
-    await touch('touchMove', x - 25);
-    expect(await baseTime(page)).toBe(T0 - 10 * MIN);
-    await touch('touchMove', x - 35);
-    expect(await baseTime(page)).toBe(T0 - 14 * MIN);
-    expect(await pulses(page)).toEqual(['HEAVY', 'LIGHT']);
-    await touch('touchEnd');
-    await touch('touchStart', x, 500);
-    await touch('touchMove', x + 50, 500);
-    await touch('touchEnd');
-    expect(await baseTime(page), 'a touch that starts outside the area scrubs nothing').toBe(T0 - 14 * MIN);
+    await touch(page, 'touchstart', '#main-time', 600);
+    await touch(page, 'touchmove', '#tz-list', 601);
+    expect(await baseTime(page)).toBe(T0);
+    await touch(page, 'touchmove', '#tz-list', 610);
+    expect(await baseTime(page)).toBe(T0 + 4 * MIN);
+    expect(await pulses(page)).toEqual(['LIGHT']);
+    await touch(page, 'touchend', '#tz-list', 610);
+    await touch(page, 'touchmove', '#tz-list', 700);
+    await touch(page, 'touchstart', '#tz-list', 700);
+    await touch(page, 'touchmove', '#tz-list', 800);
+    expect(await baseTime(page), 'only a touch that starts on the time scrubs').toBe(T0 + 4 * MIN);
   });
 });
 

@@ -1,0 +1,46 @@
+#!/usr/bin/env node
+// Loads the zone board in Debian's Chromium (1200 x 700, as the native window opens) and prints the figures of
+// page_probe.js. Goals: renderList <= 25 ms; updateAll <= 0.5 ms median per scrub step.
+// Needs the page suite's Playwright: scripts/setup.sh test. Run: node bench/page_bench.mjs [--json]
+import { readFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+const require = createRequire(new URL('../tests/page/package.json', import.meta.url));
+const { chromium } = require('@playwright/test');
+
+const port = 4790 + (process.pid % 100);
+process.env.PAGE_PORT = String(port);
+await import('../tests/page/serve.mjs');
+
+const probe = await readFile(`${here}page_probe.js`, 'utf8');
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', '--no-first-run', '--disable-quic'],
+});
+try {
+  const page = await browser.newPage({ viewport: { width: 1200, height: 700 }, timezoneId: 'Europe/London' });
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.waitForFunction(() => state.visibleTzs.size > 0);
+  const figures = await page.evaluate(`(${probe.trim()})()`);
+  if (process.argv.includes('--json')) {
+    console.log(JSON.stringify(figures, null, 2));
+  } else {
+    const ms = (v) => `${v.toFixed(3)} ms`;
+    const line = (name, s) => console.log(`${name.padEnd(40)} median ${ms(s.median)}  p95 ${ms(s.p95)}  max ${ms(s.max)}  (n=${s.count})`);
+    console.log(`${figures.engine}`);
+    console.log(`viewport ${figures.viewport.join(' x ')}, ${figures.zones} zones, ${figures.rowsInView} rows in view, ` +
+      `timer step ${ms(figures.timerStepMs)}`);
+    line('renderList', figures.renderList);
+    line('renderList + layout', figures.renderListWithLayout);
+    line('updateAll per scrub step', figures.updateAllPerStep);
+    line('updateAll per scrub step + layout', figures.updateAllPerStepWithLayout);
+    line('updateAll per step, 10-step blocks', figures.updateAllPerStepIn10StepBlocks);
+    line('search keystroke (full list) + layout', figures.searchKeystroke);
+  }
+} finally {
+  await browser.close();
+  process.exit(0);
+}

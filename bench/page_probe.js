@@ -1,0 +1,103 @@
+// Measures the zone board from inside a loaded page; evaluate it in any engine and call it:
+//   Playwright:  page.evaluate(`(${source})(${JSON.stringify(options)})`)
+//   WebDriver:   executeScript(`return (${source})(arguments[0])`, [options])
+// It runs synchronously, leaves the board as it found it and returns plain figures in milliseconds.
+(function probeZoneBoard(options) {
+  const settings = Object.assign({ renders: 10, steps: 1000, query: 'america/new york' }, options || {});
+  const now = () => performance.now();
+  const forceLayout = () => document.getElementById('tz-list').getBoundingClientRect().height +
+    document.body.offsetHeight;
+
+  function summary(samples) {
+    const sorted = samples.slice().sort((a, b) => a - b);
+    const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+    const total = sorted.reduce((sum, v) => sum + v, 0);
+    return {
+      count: sorted.length,
+      median: at(0.5),
+      p95: at(0.95),
+      max: sorted[sorted.length - 1],
+      mean: total / sorted.length,
+    };
+  }
+
+  // The engine may coarsen performance.now(); its smallest step says how far single samples can be trusted.
+  function timerStep() {
+    let smallest = Infinity;
+    for (let i = 0; i < 50; i++) {
+      const start = now();
+      let next = now();
+      while (next === start) next = now();
+      smallest = Math.min(smallest, next - start);
+    }
+    return smallest;
+  }
+
+  const searchInput = document.getElementById('search-input');
+  const savedBase = state.baseDate;
+  const savedQuery = searchInput.value;
+
+  const renderScript = [];
+  const renderWithLayout = [];
+  forceLayout();
+  for (let i = 0; i < settings.renders; i++) {
+    let start = now();
+    renderList();
+    renderScript.push(now() - start);
+    start = now();
+    forceLayout();
+    renderWithLayout.push(renderScript[i] + now() - start);
+  }
+
+  // One scrub step is 1 px of travel: 24 s of base time, as the header's drag handler applies it.
+  const stepScript = [];
+  const stepWithLayout = [];
+  for (let i = 0; i < settings.steps; i++) {
+    state.baseDate = new Date(state.baseDate.getTime() + 24000);
+    let start = now();
+    updateAll();
+    const script = now() - start;
+    start = now();
+    forceLayout();
+    stepScript.push(script);
+    stepWithLayout.push(script + now() - start);
+  }
+  const blocks = [];
+  for (let i = 0; i < settings.steps / 10; i++) {
+    const start = now();
+    for (let j = 0; j < 10; j++) {
+      state.baseDate = new Date(state.baseDate.getTime() + 24000);
+      updateAll();
+    }
+    blocks.push((now() - start) / 10);
+  }
+
+  const keystrokes = [];
+  searchInput.value = '';
+  for (let i = 1; i <= settings.query.length; i++) {
+    searchInput.value = settings.query.slice(0, i);
+    const start = now();
+    searchInput.dispatchEvent(new Event('input'));
+    forceLayout();
+    keystrokes.push(now() - start);
+  }
+
+  searchInput.value = savedQuery;
+  searchInput.dispatchEvent(new Event('input'));
+  state.baseDate = savedBase;
+  updateAll();
+
+  return {
+    engine: navigator.userAgent,
+    viewport: [window.innerWidth, window.innerHeight],
+    zones: state.timezones.length,
+    rowsInView: state.visibleTzs.size,
+    timerStepMs: timerStep(),
+    renderList: summary(renderScript),
+    renderListWithLayout: summary(renderWithLayout),
+    updateAllPerStep: summary(stepScript),
+    updateAllPerStepWithLayout: summary(stepWithLayout),
+    updateAllPerStepIn10StepBlocks: summary(blocks),
+    searchKeystroke: summary(keystrokes),
+  };
+})
