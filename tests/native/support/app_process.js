@@ -1,0 +1,29 @@
+// Starts the real executable and watches it as the desktop does: its window and its exit.
+const { spawn } = require('node:child_process');
+const { waitFor } = require('./x_session');
+const { findWindows } = require('./x_window');
+
+function startApp(binary, env) {
+  const child = spawn(binary, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  let stderr = '';
+  child.stderr.on('data', (chunk) => { stderr += chunk; });
+  const exited = new Promise((resolve) => {
+    child.on('exit', (code, signal) => resolve({ code, signal, stderr }));
+  });
+  return {
+    child,
+    exited,
+    stderr: () => stderr,
+    async window(timeoutMs = 20000) {
+      return waitFor(() => findWindows(env, 'horalo')[0], timeoutMs, 'the horalo window');
+    },
+    async exit(timeoutMs = 15000) {
+      const timer = new Promise((_, reject) =>
+        setTimeout(() => reject(new Error('the application did not exit')), timeoutMs));
+      return Promise.race([exited, timer]);
+    },
+    kill() { child.kill('SIGKILL'); },
+  };
+}
+
+module.exports = { startApp };
