@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const bool has_document = (data[0] & 1) != 0;
   const bool under_origin = (data[0] & 2) != 0;
   const std::string_view input(reinterpret_cast<const char *>(data + 1), size - 1);
-  const std::string url = under_origin ? std::string(k_origin) + std::string(input) : std::string(input);
+  const std::string url =
+      under_origin ? std::string(k_origin) + std::string(input) : std::string(input);
 
   const auto &site = has_document ? with_document : without_document;
   const auto response = shell::answer_asset_request(url, k_origin, site.provider());

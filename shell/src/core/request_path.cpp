@@ -8,6 +8,16 @@
 namespace shell {
 namespace {
 
+// A plain scan: string_view::find_first_of looks each byte up in the set with a call of its own,
+// which makes long paths slow.
+template <class Predicate>
+std::size_t find_byte(std::string_view text, std::size_t from, Predicate matches) noexcept {
+  for (std::size_t at = from; at < text.size(); ++at)
+    if (matches(text[at]))
+      return at;
+  return text.size();
+}
+
 // "app://localhost/x" lies under "app://localhost"; "app://localhost.evil/x" does not.
 std::string_view path_under_origin(std::string_view url, std::string_view origin) noexcept {
   if (!url.starts_with(origin))
@@ -19,8 +29,7 @@ std::string_view path_under_origin(std::string_view url, std::string_view origin
 } // namespace
 
 std::string request_path_of(std::string_view url, std::string_view origin) {
-  if (const auto cut = url.find_first_of("?#"); cut != std::string_view::npos)
-    url = url.substr(0, cut);
+  url = url.substr(0, find_byte(url, 0, [](char c) { return c == '?' || c == '#'; }));
   std::string_view path = path_under_origin(url, origin);
   if (path.ends_with('/'))
     path.remove_suffix(1);
@@ -37,9 +46,8 @@ std::string asset_key_of(std::string_view request_path) {
   key.reserve(request_path.size() + 1);
   std::size_t start = 0;
   while (start <= request_path.size()) {
-    std::size_t end = request_path.find_first_of("/\\", start);
-    if (end == std::string_view::npos)
-      end = request_path.size();
+    const std::size_t end =
+        find_byte(request_path, start, [](char c) { return c == '/' || c == '\\'; });
     const std::string_view segment = request_path.substr(start, end - start);
     if (!segment.empty() && segment != ".") {
       key += '/';
