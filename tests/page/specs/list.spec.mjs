@@ -108,6 +108,19 @@ test.describe('hour offset rounds halves towards later', () => {
     });
   }
 
+  test.describe('from a zone about to change its clocks', () => {
+    test.use({ timezoneId: 'America/New_York' });
+    test('is the difference of the two wall clocks, whatever the machine zone does between them', async ({ page }) => {
+      // 01:30 in New York and 06:30 in London, half an hour before New York springs forward:
+      // reading both clocks back as New York times would put the jump between them and give +4h.
+      const at = Date.parse('2024-03-10T06:30:00Z');
+      await openBoard(page, { at });
+      const london = tzOffsetMinutes('Europe/London', at) - tzOffsetMinutes('America/New_York', at);
+      expect(london).toBe(300);
+      expect((await showRow(page, 'Europe/London')).offset).toBe('+5h');
+    });
+  });
+
   test('follows daylight-saving time at the base time, not at the present', async ({ page }) => {
     // Lord Howe is +11 in January and +10:30 in July; London is +0 then +1.
     await openBoard(page, { at: Date.parse('2024-07-01T12:00:00Z') });
