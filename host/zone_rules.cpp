@@ -82,7 +82,7 @@ void use_system_zone_rules() noexcept {
       return;
     // Installed: <prefix>/share/horalo/icu beside <prefix>/bin; in the build tree: icu/ beside
     // the executable.
-    const std::array candidates = {*exe_folder / HORALO_ZONE_RULES_FROM_BINDIR,
+    const std::array candidates = {(*exe_folder / HORALO_ZONE_RULES_FROM_BINDIR).lexically_normal(),
                                    *exe_folder / "icu"};
     for (const auto &folder : candidates) {
       const auto version = zone_rules_version(folder);
