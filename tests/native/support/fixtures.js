@@ -1,0 +1,29 @@
+// Paths of the executables under test, handed in by CTest.
+const shipped = process.env.HORALO_EXE;
+const automation = process.env.HORALO_AUTOMATION_EXE;
+if (!shipped || !automation) {
+  throw new Error('HORALO_EXE and HORALO_AUTOMATION_EXE must name the built executables');
+}
+
+// Runs `body` with a WebDriver session on the automation build, inside its own X session.
+async function withSession(xSession, driver, body) {
+  const { newSession } = require('./webdriver');
+  const session = await newSession(driver.base, automation);
+  try {
+    await session.navigate('app://localhost/');
+    return await body(session);
+  } finally {
+    await session.close().catch(() => {});
+  }
+}
+
+// Resolves or rejects a promise made by `expression` in the page, reporting both outcomes.
+function settle(session, expression) {
+  return session.executeAsync(`
+    const done = arguments[arguments.length - 1];
+    Promise.resolve().then(() => ${expression})
+      .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error) }));
+  `);
+}
+
+module.exports = { shipped, automation, withSession, settle };
