@@ -148,7 +148,7 @@ public:
       : m_names(*icu.find("Names")), m_zones(*icu.find("Zones")), m_dir(zoneinfo_dir),
         m_report(report), m_rules(rule_names_of(*icu.find("Rules"))) {}
 
-  shell::result<resource> zones() {
+  resource zones() {
     for (std::size_t i = 0; i < m_zones.children.size(); ++i)
       if (m_zones.children[i].second.type == resource::kind::table)
         convert_table(i);
@@ -274,13 +274,11 @@ shell::result<resource> rebuild_zoneinfo64(const resource &icu,
 
   converter convert(icu, zoneinfo_dir, report);
   const auto zones = convert.zones();
-  if (!zones)
-    return zones.failure();
   resource out;
   out.type = resource::kind::table;
   for (const auto &[key, child] : icu.children) {
     if (key == "Zones")
-      out.children.emplace_back(key, zones.value());
+      out.children.emplace_back(key, zones);
     else if (key == "Rules")
       out.children.emplace_back(key, convert.rules(*icu_rules));
     else if (key == "TZVersion")
