@@ -29,8 +29,9 @@ try {
     console.log(JSON.stringify(figures, null, 2));
   } else {
     const ms = (v) => `${v.toFixed(3)} ms`;
-    const line = (name, s) => console.log(`${name.padEnd(40)} median ${ms(s.median)}  p95 ${ms(s.p95)}  max ${ms(s.max)}  (n=${s.count})`);
-    console.log(`${figures.engine}`);
+    const line = (name, s) => console.log(`${name.padEnd(40)} min ${ms(s.min)}  median ${ms(s.median)}  ` +
+      `p95 ${ms(s.p95)}  max ${ms(s.max)}  (n=${s.count})`);
+    console.log(`${figures.engine}; load average ${(await import('node:os')).loadavg()[0].toFixed(1)}`);
     console.log(`viewport ${figures.viewport.join(' x ')}, ${figures.zones} zones, ${figures.rowsInView} rows in view, ` +
       `timer step ${ms(figures.timerStepMs)}`);
     line('renderList', figures.renderList);

@@ -14,6 +14,7 @@
     const total = sorted.reduce((sum, v) => sum + v, 0);
     return {
       count: sorted.length,
+      min: sorted[0],
       median: at(0.5),
       p95: at(0.95),
       max: sorted[sorted.length - 1],
