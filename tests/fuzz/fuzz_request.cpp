@@ -8,6 +8,8 @@
 #include "asset_fixture.h"
 #include "utf8.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,6 +37,25 @@ void require(bool condition) {
     __builtin_trap();
 }
 
+// nlohmann's encoder refuses invalid UTF-8 on its own, which makes it an independent judge.
+bool json_accepts(std::string_view bytes) {
+  try {
+    (void)nlohmann::json(std::string(bytes)).dump();
+    return true;
+  } catch (const nlohmann::json::type_error &) {
+    return false;
+  }
+}
+
+void check_utf8_repair(std::string_view bytes) {
+  const bool valid = shell::is_valid_utf8(bytes);
+  require(valid == json_accepts(bytes));
+  const std::string repaired = shell::to_valid_utf8(bytes);
+  require(shell::is_valid_utf8(repaired));
+  if (valid)
+    require(repaired == bytes);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -46,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const bool has_document = (data[0] & 1) != 0;
   const bool under_origin = (data[0] & 2) != 0;
   const std::string_view input(reinterpret_cast<const char *>(data + 1), size - 1);
+  check_utf8_repair(input);
   const std::string url =
       under_origin ? std::string(k_origin) + std::string(input) : std::string(input);
 
