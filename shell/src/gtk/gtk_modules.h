@@ -15,5 +15,7 @@ bool run_module(view_state &view, std::string_view module, const module_call &ca
 
 bool run_window_operation(view_state &view, const module_call &call, responder &reply);
 bool run_app_operation(const view_state &view, const module_call &call, responder &reply);
+bool run_webview_operation(const view_state &view, const module_call &call, responder &reply);
+bool run_path_operation(const module_call &call, responder &reply);
 
 } // namespace shell::gtk

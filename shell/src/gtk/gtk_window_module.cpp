@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <utility>
+
 namespace shell::gtk {
 namespace {
 
@@ -40,7 +43,62 @@ void start_dragging(const view_state &view) {
 nlohmann::json size_of(int width, int height) { return {{"width", width}, {"height", height}}; }
 nlohmann::json position_of(int x, int y) { return {{"x", x}, {"y", y}}; }
 
-bool run_query(const view_state &view, std::string_view op, responder &reply) {
+nlohmann::json describe(GdkMonitor *monitor) {
+  if (!monitor)
+    return nullptr;
+  GdkRectangle area{};
+  gdk_monitor_get_geometry(monitor, &area);
+  const int scale = gdk_monitor_get_scale_factor(monitor);
+  const char *model = gdk_monitor_get_model(monitor);
+  return {{"name", model ? model : ""},
+          {"position", position_of(area.x * scale, area.y * scale)},
+          {"size", size_of(area.width * scale, area.height * scale)},
+          {"scale_factor", scale}};
+}
+
+std::optional<std::pair<int, int>> point_arg(const nlohmann::json &args) {
+  const auto x = args.find("x"), y = args.find("y");
+  if (x == args.end() || y == args.end() || !x->is_number() || !y->is_number())
+    return std::nullopt;
+  return std::pair{x->get<int>(), y->get<int>()};
+}
+
+bool run_monitor_query(const view_state &view, std::string_view op, const nlohmann::json &args,
+                       responder &reply) {
+  GdkDisplay *display = gtk_widget_get_display(GTK_WIDGET(view.window));
+  if (op == "current_monitor") {
+    GdkWindow *surface = gtk_widget_get_window(GTK_WIDGET(view.window));
+    reply.resolve(describe(surface ? gdk_display_get_monitor_at_window(display, surface) : nullptr));
+  } else if (op == "primary_monitor") {
+    reply.resolve(describe(gdk_display_get_primary_monitor(display)));
+  } else if (op == "available_monitors") {
+    nlohmann::json monitors = nlohmann::json::array();
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i)
+      monitors.push_back(describe(gdk_display_get_monitor(display, i)));
+    reply.resolve(std::move(monitors));
+  } else if (op == "monitor_from_point") {
+    const auto point = point_arg(args);
+    if (!point)
+      reply.reject("monitor_from_point needs numeric `x` and `y`");
+    else
+      reply.resolve(describe(gdk_display_get_monitor_at_point(display, point->first, point->second)));
+  } else if (op == "cursor_position") {
+    int x = 0, y = 0;
+    gdk_device_get_position(gdk_seat_get_pointer(gdk_display_get_default_seat(display)), nullptr,
+                            &x, &y);
+    reply.resolve(position_of(x, y));
+  } else if (op == "theme") {
+    gboolean dark = FALSE;
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
+    reply.resolve(dark ? "dark" : "light");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool run_query(const view_state &view, std::string_view op, const nlohmann::json &args,
+               responder &reply) {
   GtkWindow *window = view.window;
   const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(window));
   if (op == "is_maximized") {
@@ -78,7 +136,7 @@ bool run_query(const view_state &view, std::string_view op, responder &reply) {
   } else if (op == "get_all") {
     reply.resolve(nlohmann::json::array({view.window_label}));
   } else {
-    return false;
+    return run_monitor_query(view, op, args, reply);
   }
   return true;
 }
@@ -96,7 +154,7 @@ bool run_window_operation(view_state &view, const module_call &call, responder &
   } else if (op == "start_dragging") {
     start_dragging(view);
   } else {
-    return run_query(view, op, reply);
+    return run_query(view, op, call.args, reply);
   }
   reply.resolve(nullptr);
   return true;

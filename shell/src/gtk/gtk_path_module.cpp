@@ -1,0 +1,128 @@
+#include "gtk_handles.h"
+#include "gtk_modules.h"
+
+#include <glib.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace shell::gtk {
+namespace {
+
+std::optional<std::string> text_arg(const nlohmann::json &args, const char *name) {
+  const auto found = args.find(name);
+  if (found == args.end() || !found->is_string())
+    return std::nullopt;
+  return found->get<std::string>();
+}
+
+std::optional<std::vector<std::string>> texts_arg(const nlohmann::json &args, const char *name) {
+  const auto found = args.find(name);
+  if (found == args.end() || !found->is_array())
+    return std::nullopt;
+  std::vector<std::string> texts;
+  for (const auto &item : *found) {
+    if (!item.is_string())
+      return std::nullopt;
+    texts.push_back(item.get<std::string>());
+  }
+  return texts;
+}
+
+std::string take(gchar *text) { return gchar_ptr(text).get(); }
+
+std::optional<std::string> base_directory(std::string_view name) {
+  constexpr std::array<std::pair<std::string_view, GUserDirectory>, 7> user_dirs{{
+      {"desktop", G_USER_DIRECTORY_DESKTOP},
+      {"document", G_USER_DIRECTORY_DOCUMENTS},
+      {"download", G_USER_DIRECTORY_DOWNLOAD},
+      {"music", G_USER_DIRECTORY_MUSIC},
+      {"picture", G_USER_DIRECTORY_PICTURES},
+      {"video", G_USER_DIRECTORY_VIDEOS},
+      {"template", G_USER_DIRECTORY_TEMPLATES},
+  }};
+  if (name == "home")
+    return g_get_home_dir();
+  if (name == "data")
+    return g_get_user_data_dir();
+  if (name == "cache")
+    return g_get_user_cache_dir();
+  if (name == "config")
+    return g_get_user_config_dir();
+  if (name == "temp")
+    return g_get_tmp_dir();
+  for (const auto &[label, directory] : user_dirs)
+    if (label == name)
+      if (const char *path = g_get_user_special_dir(directory))
+        return path;
+  return std::nullopt;
+}
+
+// A joined path with "." and ".." folded and repeated separators removed, without touching disk.
+std::string normalize(const std::string &path) {
+  if (path.empty())
+    return ".";
+  if (g_path_is_absolute(path.c_str()))
+    return take(g_canonicalize_filename(path.c_str(), nullptr));
+  // Canonicalise against a stand-in root, then drop it again.
+  const std::string folded = take(g_canonicalize_filename(path.c_str(), "/"));
+  return folded == "/" ? "." : folded.substr(1);
+}
+
+std::string join(const std::vector<std::string> &parts) {
+  std::vector<const char *> raw;
+  for (const auto &part : parts)
+    raw.push_back(part.c_str());
+  raw.push_back(nullptr);
+  return normalize(take(g_build_filenamev(const_cast<gchar **>(raw.data()))));
+}
+
+} // namespace
+
+bool run_path_operation(const module_call &call, responder &reply) {
+  const std::string_view op = call.operation;
+  if (op == "join" || op == "resolve") {
+    auto parts = texts_arg(call.args, "paths");
+    if (!parts)
+      reply.reject(std::string(op) + " needs `paths`, an array of strings");
+    else if (op == "join")
+      reply.resolve(join(*parts));
+    else
+      reply.resolve(take(g_canonicalize_filename(join(*parts).c_str(), nullptr)));
+    return true;
+  }
+  if (op == "resolve_directory") {
+    auto name = text_arg(call.args, "directory");
+    auto base = name ? base_directory(*name) : std::nullopt;
+    if (!base)
+      reply.reject("resolve_directory needs a known `directory` name");
+    else
+      reply.resolve(*base);
+    return true;
+  }
+  auto path = text_arg(call.args, "path");
+  if (op != "normalize" && op != "dirname" && op != "extname" && op != "basename" &&
+      op != "is_absolute")
+    return false;
+  if (!path) {
+    reply.reject(std::string(op) + " needs a string `path`");
+  } else if (op == "normalize") {
+    reply.resolve(normalize(*path));
+  } else if (op == "dirname") {
+    reply.resolve(take(g_path_get_dirname(path->c_str())));
+  } else if (op == "basename") {
+    reply.resolve(take(g_path_get_basename(path->c_str())));
+  } else if (op == "extname") {
+    const std::string base = take(g_path_get_basename(path->c_str()));
+    const auto dot = base.rfind('.');
+    reply.resolve(dot == std::string::npos || dot == 0 ? std::string() : base.substr(dot + 1));
+  } else {
+    reply.resolve(static_cast<bool>(g_path_is_absolute(path->c_str())));
+  }
+  return true;
+}
+
+} // namespace shell::gtk
