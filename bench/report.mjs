@@ -1,0 +1,193 @@
+#!/usr/bin/env node
+// Turns the raw figures in bench/out/ into the printed table, bench/results.md and
+// bench/results.png (gnuplot). Run by bench/run; run alone it redraws from the last figures.
+import { execFileSync } from 'node:child_process';
+import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+
+const root = fileURLToPath(new URL('..', import.meta.url));
+const out = `${root}bench/out/`;
+const read = (name) => (existsSync(out + name) ? readFileSync(out + name, 'utf8') : '');
+const json = (name) => (read(name) ? JSON.parse(read(name)) : null);
+
+const median = (values) => {
+  const sorted = values.filter((v) => Number.isFinite(v)).sort((a, b) => a - b);
+  if (!sorted.length) return NaN;
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+const fixed = (v, digits = 1) => (Number.isFinite(v) ? v.toFixed(digits) : 'n/a');
+const verdict = (value, goal) => (Number.isFinite(value) ? (value <= goal ? 'met' : 'missed') : 'n/a');
+
+const lines = [];
+const say = (text = '') => lines.push(text);
+const table = (head, rows) => {
+  say(`| ${head.join(' | ')} |`);
+  say(`|${head.map(() => '---').join('|')}|`);
+  for (const row of rows) say(`| ${row.join(' | ')} |`);
+  say();
+};
+
+say('# Benchmark results');
+say();
+say('Written by `bench/run`; figures only, nothing is asserted. The machine is shared with other');
+say('builds and tests while this runs, so single figures are noisy: compare the medians and the ratios');
+say('measured side by side in the same run.');
+say();
+say('```');
+say(read('machine.txt').trim());
+say('```');
+say();
+
+// Start-up and memory.
+const starts = read('start.jsonl').trim().split('\n').filter(Boolean).map((l) => JSON.parse(l));
+const programs = ['horalo', 'bare_webview', 'minibrowser'];
+const labels = { horalo: 'Horalo (shipped executable)', bare_webview: 'bare WebKitGTK window', minibrowser: 'MiniBrowser' };
+const of = (program, key) => starts.filter((s) => s.program === program && s.result && s.result.painted_ms > 0)
+  .map((s) => s.result[key]);
+const startMedian = Object.fromEntries(programs.map((p) => [p, median(of(p, 'painted_ms'))]));
+const windowMedian = Object.fromEntries(programs.map((p) => [p, median(of(p, 'window_ms'))]));
+const pssMedian = Object.fromEntries(programs.map((p) => [p, median(of(p, 'pss_peak_kb')) / 1024]));
+const runs = Object.fromEntries(programs.map((p) => [p, of(p, 'painted_ms').length]));
+const rounds = Math.max(0, ...programs.map((p) => starts.filter((s) => s.program === p).length));
+
+say('## Start-up to the first painted list, and peak memory');
+say();
+say(`${rounds} rounds, each starting Horalo, then the bare window, then MiniBrowser, every start with a fresh`);
+say('profile, under Xvfb with openbox. Time runs from fork until the lower half of the window shows rows of');
+say('text (`bench/start_probe.c` reads the window\'s pixels every 5 ms); memory is the peak PSS summed over');
+say('the program and all its descendants (WebKit\'s web and network processes) until 2 s after that paint.');
+say();
+table(['program', 'runs', 'window shown, median ms', 'list painted, median ms', 'peak PSS, median MiB'],
+  programs.map((p) => [labels[p], String(runs[p]), fixed(windowMedian[p], 0), fixed(startMedian[p], 0), fixed(pssMedian[p])]));
+const ratio = (a, b) => a / b;
+const startVsBare = ratio(startMedian.horalo, startMedian.bare_webview);
+const startVsMini = ratio(startMedian.horalo, startMedian.minibrowser);
+const pssVsBare = ratio(pssMedian.horalo, pssMedian.bare_webview);
+const pssVsMini = ratio(pssMedian.horalo, pssMedian.minibrowser);
+
+const page = { WebKitGTK: json('page_webkit.json'), Chromium: json('page_chromium.json') };
+const pageFigure = (engine, key, field = 'median') => (page[engine] ? page[engine][key][field] : NaN);
+
+const asset = read('asset_bench.txt');
+const getRatios = [...asset.matchAll(/^(\/\S+)\s+\d+\s+\d+\s+\d+\s+\d+\s+([\d.]+)x$/gm)].map((m) => [m[1], Number(m[2])]);
+const worstGet = Math.max(...getRatios.map(([, r]) => r));
+const nsRequests = [...asset.matchAll(/^(\/\S*)\s+(\/\S+)\s+(\d+)\s+\d+\s+\d+$/gm)].map((m) => [m[1], Number(m[3])]);
+const stripped = Number((read('exe_size.txt').match(/(\d+) bytes stripped/) || [])[1]);
+
+say('## Goals');
+say();
+const goals = [
+  ['start-up vs bare WebKitGTK window', `${fixed(startVsBare, 2)}x`, '<= 1.1x', verdict(startVsBare, 1.1)],
+  ['start-up vs MiniBrowser', `${fixed(startVsMini, 2)}x`, '<= 1.0x', verdict(startVsMini, 1.0)],
+  ['peak memory vs bare WebKitGTK window', `${fixed(pssVsBare, 2)}x`, '<= 1.05x', verdict(pssVsBare, 1.05)],
+  ['peak memory vs MiniBrowser', `${fixed(pssVsMini, 2)}x`, '<= 0.85x', verdict(pssVsMini, 0.85)],
+];
+for (const engine of ['WebKitGTK', 'Chromium']) {
+  const render = pageFigure(engine, 'renderList');
+  const step = pageFigure(engine, 'updateAllPerStep');
+  const key = pageFigure(engine, 'searchKeystroke');
+  goals.push([`${engine}: renderList (median)`, `${fixed(render, 2)} ms`, '<= 25 ms', verdict(render, 25)]);
+  goals.push([`${engine}: updateAll per scrub step (median)`, `${fixed(step, 3)} ms`, '<= 0.5 ms', verdict(step, 0.5)]);
+  goals.push([`${engine}: search keystroke, full list (median)`, `${fixed(key, 2)} ms`, '<= 5 ms', verdict(key, 5)]);
+}
+goals.push(['asset Get vs BrotliDecoderDecompress (worst key)', `${fixed(worstGet, 2)}x`, '<= 1.1x', verdict(worstGet, 1.1)]);
+goals.push(['stripped executable, assets included', `${fixed(stripped / 1048576, 2)} MiB`, '<= 1 MiB', verdict(stripped, 1048576)]);
+table(['figure', 'measured', 'goal', ''], goals);
+
+say('## The page in both engines');
+say();
+say('`bench/page_probe.js` evaluated in the loaded page: WebKitGTK through a WebDriver session on our');
+say('automation build (its own 1200 x 700 window at app://localhost/), Chromium through Playwright at');
+say('1200 x 700. Milliseconds; "+ layout" forces layout after the call.');
+say();
+const pageRows = [];
+for (const [key, name] of [['renderList', 'renderList'], ['renderListWithLayout', 'renderList + layout'],
+  ['updateAllPerStep', 'updateAll per scrub step'], ['updateAllPerStepWithLayout', 'updateAll per step + layout'],
+  ['searchKeystroke', 'search keystroke + layout']]) {
+  for (const engine of ['WebKitGTK', 'Chromium']) {
+    if (!page[engine]) continue;
+    const s = page[engine][key];
+    pageRows.push([name, engine, String(s.count), fixed(s.median, 3), fixed(s.p95, 3), fixed(s.max, 3)]);
+  }
+}
+table(['figure', 'engine', 'samples', 'median', 'p95', 'max'], pageRows);
+for (const engine of ['WebKitGTK', 'Chromium']) {
+  if (page[engine]) {
+    say(`${engine}: ${page[engine].engine}; ${page[engine].zones} zones, ${page[engine].rowsInView} rows in view, ` +
+      `timer step ${fixed(page[engine].timerStepMs, 3)} ms.`);
+    say();
+  }
+}
+
+say('## Serving the page');
+say();
+say('`bench/asset_bench` (thread CPU time, medians of rounds):');
+say();
+say('```');
+say(asset.trim());
+say('```');
+say();
+say(read('exe_size.txt').trim());
+say();
+
+// Soak figures, when bench/soak has been run.
+const soakPage = json('soak_page.json');
+const soakNative = read('soak_native.tsv').trim();
+if (soakPage || soakNative) {
+  say('## Soak');
+  say();
+}
+if (soakPage) {
+  say(`Chromium, Playwright clock: ${soakPage.minutes} simulated minute ticks (${soakPage.minutes / 60} h) and ` +
+    `${soakPage.scrubSteps} scrub steps.`);
+  say();
+  table(['figure', 'before', 'after'], [
+    ['JS heap used after GC, KiB', fixed(soakPage.heapBefore / 1024, 0), fixed(soakPage.heapAfter / 1024, 0)],
+    ['formatters cached', String(soakPage.formattersBefore), String(soakPage.formattersAfter)],
+    ['most formatters for one zone', String(soakPage.perZoneBefore), String(soakPage.perZoneAfter)],
+  ]);
+}
+if (soakNative) {
+  const samples = soakNative.split('\n').slice(1).map((l) => l.split('\t').map(Number));
+  const pss = samples.map((s) => s[1] / 1024);
+  say(`Native window left running under Xvfb, PSS of its process tree sampled every minute ` +
+    `(${samples.length} samples over ${fixed(samples[samples.length - 1][0], 0)} min): first ` +
+    `${fixed(pss[0])} MiB, last ${fixed(pss[pss.length - 1])} MiB, highest ${fixed(Math.max(...pss))} MiB.`);
+  say();
+}
+
+say('![start-up, memory and soak](results.png)');
+writeFileSync(`${root}bench/results.md`, `${lines.join('\n')}\n`);
+
+// The chart: start-up and peak memory per round, and the native soak when present.
+const data = starts.map((s, i) => [Math.floor(i / 3) + 1, programs.indexOf(s.program),
+  s.result ? s.result.painted_ms : NaN, s.result ? s.result.pss_peak_kb / 1024 : NaN]);
+const dat = programs.map((p, index) => data.filter((d) => d[1] === index)
+  .map((d) => `${d[0]} ${fixed(d[2], 1)} ${fixed(d[3], 1)}`).join('\n')).join('\n\n\n');
+writeFileSync(`${out}start.dat`, `${dat}\n`);
+const panels = soakNative ? 3 : 2;
+const plot = [
+  'set terminal pngcairo size 1200,' + (panels * 320) + ' font "sans,10"',
+  `set output "${root}bench/results.png"`,
+  `set multiplot layout ${panels},1`,
+  'set grid', 'set key outside right', 'set xlabel "round"',
+  'set ylabel "ms to first painted list"', 'set title "Cold start (each round A, B, C in turn)"',
+  `plot for [i=0:2] "${out}start.dat" index i using 1:2 with linespoints title word("Horalo bare-WebKitGTK MiniBrowser", i+1)`,
+  'set ylabel "peak PSS, MiB"', 'set title "Peak memory, process tree"',
+  `plot for [i=0:2] "${out}start.dat" index i using 1:3 with linespoints title word("Horalo bare-WebKitGTK MiniBrowser", i+1)`,
+];
+if (soakNative) {
+  plot.push('set xlabel "minutes"', 'set ylabel "PSS, MiB"', 'set title "Native window left running"',
+    `plot "${out}soak_native.tsv" skip 1 using 1:($2/1024) with linespoints title "Horalo"`);
+}
+plot.push('unset multiplot');
+execFileSync('gnuplot', { input: plot.join('\n') });
+
+// The printed table: the goals.
+console.log(`\n${'figure'.padEnd(52)}${'measured'.padEnd(14)}${'goal'.padEnd(12)}`);
+for (const [name, measured, goal, result] of goals) {
+  console.log(`${name.padEnd(52)}${measured.padEnd(14)}${goal.padEnd(12)}${result}`);
+}
+console.log('\nstart-up medians: ' + programs.map((p) => `${p} ${fixed(startMedian[p], 0)} ms / ${fixed(pssMedian[p])} MiB`).join(', '));
+console.log('written: bench/results.md, bench/results.png');

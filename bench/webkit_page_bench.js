@@ -1,0 +1,33 @@
+#!/usr/bin/env node
+// Runs page_probe.js in WebKitGTK: a WebDriver session (WebKitWebDriver) drives the automation build
+// of our executable, which opens the page at app://localhost/ in its own 1200 x 700 window.
+// Prints the probe's figures as JSON. Needs an X display in DISPLAY (bench/run provides one).
+//   node bench/webkit_page_bench.js BUILD_DIR
+const fs = require('node:fs');
+const path = require('node:path');
+const { startDriver, newSession } = require('../tests/native/support/webdriver.js');
+
+async function main() {
+  const build = path.resolve(process.argv[2] || 'build-bench');
+  const probe = fs.readFileSync(path.join(__dirname, 'page_probe.js'), 'utf8').trim();
+  const driver = await startDriver(process.env);
+  let session;
+  try {
+    session = await newSession(driver.base, path.join(build, 'host', 'horalo-automation'));
+    await session.navigate('app://localhost/');
+    for (let i = 0; !(await session.execute('return state.visibleTzs.size > 0')); i++) {
+      if (i > 200) throw new Error('the list never showed rows');
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    const figures = await session.execute(`return (${probe})(arguments[0])`, {});
+    console.log(JSON.stringify(figures, null, 2));
+  } finally {
+    if (session) await session.close().catch(() => {});
+    driver.stop();
+  }
+}
+
+main().catch((error) => {
+  console.error(error.message);
+  process.exit(1);
+});
