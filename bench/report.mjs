@@ -70,7 +70,7 @@ const page = { WebKitGTK: json('page_webkit.json'), Chromium: json('page_chromiu
 const pageFigure = (engine, key, field = 'median') => (page[engine] ? page[engine][key][field] : NaN);
 
 const asset = read('asset_bench.txt');
-const getRatios = [...asset.matchAll(/^(\/\S+)\s+\d+\s+\d+\s+\d+\s+\d+\s+([\d.]+)x$/gm)].map((m) => [m[1], Number(m[2])]);
+const getRatios = [...asset.matchAll(/^(\/\S+)\s+\d+\s+\d+\s+\d+\s+\d+\s+([\d.]+)x/gm)].map((m) => [m[1], Number(m[2])]);
 const worstGet = Math.max(...getRatios.map(([, r]) => r));
 const nsRequests = [...asset.matchAll(/^(\/\S*)\s+(\/\S+)\s+(\d+)\s+\d+\s+\d+$/gm)].map((m) => [m[1], Number(m[3])]);
 const stripped = Number((read('exe_size.txt').match(/(\d+) bytes stripped/) || [])[1]);
