@@ -70,9 +70,13 @@ const page = { WebKitGTK: json('page_webkit.json'), Chromium: json('page_chromiu
 const pageFigure = (engine, key, field = 'median') => (page[engine] ? page[engine][key][field] : NaN);
 
 const asset = read('asset_bench.txt');
-const getRatios = [...asset.matchAll(/^(\/\S+)\s+\d+\s+\d+\s+\d+\s+\d+\s+([\d.]+)x/gm)].map((m) => [m[1], Number(m[2])]);
-const worstGet = Math.max(...getRatios.map(([, r]) => r));
-const nsRequests = [...asset.matchAll(/^(\/\S*)\s+(\/\S+)\s+(\d+)\s+\d+\s+\d+$/gm)].map((m) => [m[1], Number(m[3])]);
+// Worst Get ratio in each section of asset_bench's output (one per allocator setting).
+const getSections = asset.split(/\n(?=Get beside)/).filter((part) => part.startsWith('Get beside')).map((part) => ({
+  heading: part.split('\n')[0].replace(/^Get beside BrotliDecoderDecompress,?\s*/, '').replace(/\s*\(.*$/, '') || 'as built',
+  worst: Math.max(...[...part.matchAll(/^(\/\S+)\s+\d+\s+\d+\s+\d+\s+\d+\s+([\d.]+)x/gm)].map((m) => Number(m[2]))),
+}));
+const resolveNs = [...asset.matchAll(/^(\/\S*)\s+(\/\S+)\s+(\d+)\s+\d+\s+\d+$/gm)]
+  .filter((m) => !m[1].includes('KB')).map((m) => Number(m[3]));
 const stripped = Number((read('exe_size.txt').match(/(\d+) bytes stripped/) || [])[1]);
 
 say('## Goals');
@@ -89,10 +93,16 @@ for (const engine of ['WebKitGTK', 'Chromium']) {
   const key = pageFigure(engine, 'searchKeystroke');
   goals.push([`${engine}: renderList (median)`, `${fixed(render, 2)} ms`, '<= 25 ms', verdict(render, 25)]);
   goals.push([`${engine}: updateAll per scrub step (median)`, `${fixed(step, 3)} ms`, '<= 0.5 ms', verdict(step, 0.5)]);
+  // WebKit rounds performance.now() to whole milliseconds; ten steps timed together resolve finer.
+  const block = pageFigure(engine, 'updateAllPerStepIn10StepBlocks');
+  goals.push([`${engine}: updateAll per step, 10-step blocks`, `${fixed(block, 3)} ms`, '<= 0.5 ms', verdict(block, 0.5)]);
   goals.push([`${engine}: search keystroke, full list (median)`, `${fixed(key, 2)} ms`, '<= 5 ms', verdict(key, 5)]);
 }
-goals.push(['asset Get vs BrotliDecoderDecompress (worst key)', `${fixed(worstGet, 2)}x`, '<= 1.1x', verdict(worstGet, 1.1)]);
+for (const { heading, worst } of getSections) {
+  goals.push([`asset Get vs raw decode, worst key (${heading})`, `${fixed(worst, 2)}x`, '<= 1.1x', verdict(worst, 1.1)]);
+}
 goals.push(['stripped executable, assets included', `${fixed(stripped / 1048576, 2)} MiB`, '<= 1 MiB', verdict(stripped, 1048576)]);
+goals.push(['request resolution, ordinary addresses (most)', `${fixed(Math.max(...resolveNs), 0)} ns`, '-', '']);
 table(['figure', 'measured', 'goal', ''], goals);
 
 say('## The page in both engines');
@@ -104,6 +114,7 @@ say();
 const pageRows = [];
 for (const [key, name] of [['renderList', 'renderList'], ['renderListWithLayout', 'renderList + layout'],
   ['updateAllPerStep', 'updateAll per scrub step'], ['updateAllPerStepWithLayout', 'updateAll per step + layout'],
+  ['updateAllPerStepIn10StepBlocks', 'updateAll per step, 10-step blocks'],
   ['searchKeystroke', 'search keystroke + layout']]) {
   for (const engine of ['WebKitGTK', 'Chromium']) {
     if (!page[engine]) continue;
@@ -185,9 +196,9 @@ plot.push('unset multiplot');
 execFileSync('gnuplot', { input: plot.join('\n') });
 
 // The printed table: the goals.
-console.log(`\n${'figure'.padEnd(52)}${'measured'.padEnd(14)}${'goal'.padEnd(12)}`);
+console.log(`\n${'figure'.padEnd(58)}${'measured'.padEnd(14)}${'goal'.padEnd(12)}`);
 for (const [name, measured, goal, result] of goals) {
-  console.log(`${name.padEnd(52)}${measured.padEnd(14)}${goal.padEnd(12)}${result}`);
+  console.log(`${name.padEnd(58)}${measured.padEnd(14)}${goal.padEnd(12)}${result}`);
 }
 console.log('\nstart-up medians: ' + programs.map((p) => `${p} ${fixed(startMedian[p], 0)} ms / ${fixed(pssMedian[p])} MiB`).join(', '));
 console.log('written: bench/results.md, bench/results.png');
