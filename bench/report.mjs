@@ -41,8 +41,8 @@ say();
 
 // Start-up and memory.
 const starts = read('start.jsonl').trim().split('\n').filter(Boolean).map((l) => JSON.parse(l));
-const programs = ['horalo', 'bare_webview', 'minibrowser'];
-const labels = { horalo: 'Horalo (shipped executable)', bare_webview: 'bare WebKitGTK window', minibrowser: 'MiniBrowser' };
+const programs = ['horalo', 'bare_webview', 'bare_tuned', 'minibrowser'];
+const labels = { horalo: 'Horalo (shipped executable)', bare_webview: 'bare WebKitGTK window', bare_tuned: 'bare window, Horalo\'s two engine settings', minibrowser: 'MiniBrowser' };
 const of = (program, key) => starts.filter((s) => s.program === program && s.result && s.result.painted_ms > 0)
   .map((s) => s.result[key]);
 const startMedian = Object.fromEntries(programs.map((p) => [p, median(of(p, 'painted_ms'))]));
@@ -53,18 +53,30 @@ const rounds = Math.max(0, ...programs.map((p) => starts.filter((s) => s.program
 
 say('## Start-up to the first painted list, and peak memory');
 say();
-say(`${rounds} rounds, each starting Horalo, then the bare window, then MiniBrowser, every start with a fresh`);
+say(`${rounds} rounds, each starting Horalo, the bare window, the bare window with Horalo\'s engine settings (no GPU`);
+say('compositing, smallest cache model) and MiniBrowser in turn, every start with a fresh');
 say('profile, under Xvfb with openbox. Time runs from fork until the lower half of the window shows rows of');
 say('text (`bench/start_probe.c` reads the window\'s pixels every 5 ms); memory is the peak PSS summed over');
 say('the program and all its descendants (WebKit\'s web and network processes) until 2 s after that paint.');
 say();
 table(['program', 'runs', 'window shown, median ms', 'list painted, median ms', 'peak PSS, median MiB'],
   programs.map((p) => [labels[p], String(runs[p]), fixed(windowMedian[p], 0), fixed(startMedian[p], 0), fixed(pssMedian[p])]));
+// Where the memory is, 2 s after the paint: the program's own process and WebKit's two.
+const part = (program, pick) => median(starts.filter((s) => s.program === program && s.result && s.result.settled)
+  .map((s) => pick(s.result.settled)) .filter((v) => v !== undefined)) / 1024;
+const own = (settled) => Object.entries(settled).find(([name]) => !name.startsWith('WebKit'))?.[1];
+say('PSS by process 2 s after the paint, medians in MiB (the program\'s own process, WebKit\'s web process,');
+say('its network process):');
+say();
+table(['program', 'own process', 'WebKitWebProcess', 'WebKitNetworkProcess'], programs.map((p) => [labels[p],
+  fixed(part(p, own)), fixed(part(p, (s) => s.WebKitWebProces)), fixed(part(p, (s) => s.WebKitNetworkPr))]));
 const ratio = (a, b) => a / b;
 const startVsBare = ratio(startMedian.horalo, startMedian.bare_webview);
 const startVsMini = ratio(startMedian.horalo, startMedian.minibrowser);
 const pssVsBare = ratio(pssMedian.horalo, pssMedian.bare_webview);
 const pssVsMini = ratio(pssMedian.horalo, pssMedian.minibrowser);
+const startVsTuned = ratio(startMedian.horalo, startMedian.bare_tuned);
+const pssVsTuned = ratio(pssMedian.horalo, pssMedian.bare_tuned);
 
 const page = { WebKitGTK: json('page_webkit.json'), Chromium: json('page_chromium.json') };
 const pageFigure = (engine, key, field = 'median') => (page[engine] ? page[engine][key][field] : NaN);
@@ -86,6 +98,8 @@ const goals = [
   ['start-up vs MiniBrowser', `${fixed(startVsMini, 2)}x`, '<= 1.0x', verdict(startVsMini, 1.0)],
   ['peak memory vs bare WebKitGTK window', `${fixed(pssVsBare, 2)}x`, '<= 1.05x', verdict(pssVsBare, 1.05)],
   ['peak memory vs MiniBrowser', `${fixed(pssVsMini, 2)}x`, '<= 0.85x', verdict(pssVsMini, 0.85)],
+  ['start-up vs bare window with the same engine settings', `${fixed(startVsTuned, 2)}x`, '-', ''],
+  ['peak memory vs bare window with the same engine settings', `${fixed(pssVsTuned, 2)}x`, '-', ''],
 ];
 for (const engine of ['WebKitGTK', 'Chromium']) {
   const render = pageFigure(engine, 'renderList');
@@ -172,7 +186,7 @@ say('![start-up, memory and soak](results.png)');
 writeFileSync(`${root}bench/results.md`, `${lines.join('\n')}\n`);
 
 // The chart: start-up and peak memory per round, and the native soak when present.
-const data = starts.map((s, i) => [Math.floor(i / 3) + 1, programs.indexOf(s.program),
+const data = starts.map((s, i) => [Math.floor(i / programs.length) + 1, programs.indexOf(s.program),
   s.result ? s.result.painted_ms : NaN, s.result ? s.result.pss_peak_kb / 1024 : NaN]);
 const dat = programs.map((p, index) => data.filter((d) => d[1] === index)
   .map((d) => `${d[0]} ${fixed(d[2], 1)} ${fixed(d[3], 1)}`).join('\n')).join('\n\n\n');
@@ -182,11 +196,11 @@ const plot = [
   'set terminal pngcairo size 1200,' + (panels * 320) + ' font "sans,10"',
   `set output "${root}bench/results.png"`,
   `set multiplot layout ${panels},1`,
-  'set grid', 'set key outside right', 'set xlabel "round"',
-  'set ylabel "ms to first painted list"', 'set title "Cold start (each round A, B, C in turn)"',
-  `plot for [i=0:2] "${out}start.dat" index i using 1:2 with linespoints title word("Horalo bare-WebKitGTK MiniBrowser", i+1)`,
+  'set grid', 'set key outside right', 'set xlabel "round"', 'set xtics 1', 'set yrange [0:*]',
+  'set ylabel "ms to first painted list"', 'set title "Cold start (each round the four programs in turn)"',
+  `plot for [i=0:3] "${out}start.dat" index i using 1:2 with linespoints title word("Horalo bare-WebKitGTK bare-tuned MiniBrowser", i+1)`,
   'set ylabel "peak PSS, MiB"', 'set title "Peak memory, process tree"',
-  `plot for [i=0:2] "${out}start.dat" index i using 1:3 with linespoints title word("Horalo bare-WebKitGTK MiniBrowser", i+1)`,
+  `plot for [i=0:3] "${out}start.dat" index i using 1:3 with linespoints title word("Horalo bare-WebKitGTK bare-tuned MiniBrowser", i+1)`,
 ];
 if (soakNative) {
   plot.push('set xlabel "minutes"', 'set ylabel "PSS, MiB"', 'set title "Native window left running"',

@@ -88,6 +88,20 @@ static long pss_kb(int pid) {
   return kb;
 }
 
+static const char *process_name(int pid) {
+  static char name[64];
+  char path[64];
+  snprintf(path, sizeof path, "/proc/%d/comm", pid);
+  FILE *f = fopen(path, "r");
+  name[0] = 0;
+  if (f) {
+    if (fgets(name, sizeof name, f))
+      name[strcspn(name, "\n\"\\")] = 0;
+    fclose(f);
+  }
+  return name;
+}
+
 static long tree_pss_kb(int root, int *procs_out) {
   int procs[k_max_procs];
   int count = process_tree(root, procs);
@@ -279,10 +293,15 @@ int main(int argc, char **argv) {
   const long settled = tree_pss_kb(child, &count);
   if (settled > peak)
     peak = settled;
+  printf("{\"window_ms\": %.1f, \"painted_ms\": %.1f, \"pss_at_paint_kb\": %ld, "
+         "\"pss_settled_kb\": %ld, \"pss_peak_kb\": %ld, \"processes\": %d, \"settled\": {",
+         window_ms, painted_ms, at_paint, settled, peak, procs);
+  int tree[k_max_procs];
+  count = process_tree(child, tree);
+  for (int i = 0; i < count; i++)
+    printf("%s\"%s\": %ld", i ? ", " : "", process_name(tree[i]), pss_kb(tree[i]));
+  printf("}}\n");
   end_tree(child);
   XCloseDisplay(display);
-  printf("{\"window_ms\": %.1f, \"painted_ms\": %.1f, \"pss_at_paint_kb\": %ld, "
-         "\"pss_settled_kb\": %ld, \"pss_peak_kb\": %ld, \"processes\": %d}\n",
-         window_ms, painted_ms, at_paint, settled, peak, procs);
   return painted_ms < 0;
 }
