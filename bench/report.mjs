@@ -182,6 +182,25 @@ if (soakNative) {
   say();
 }
 
+// Long fuzz runs, when bench/fuzz_runs.sh has been run (still running: the last progress line).
+const fuzzRows = [];
+for (const target of ['request', 'bridge']) {
+  const log = read(`fuzz/${target}/log.txt`);
+  if (!log) continue;
+  const done = log.match(/stat::number_of_executed_units:\s*(\d+)/);
+  const progress = [...log.matchAll(/^#(\d+)\s/gm)].pop();
+  const executions = Number(done ? done[1] : progress ? progress[1] : NaN);
+  const crashes = (log.match(/^==\d+==ERROR|deadly signal|Test unit written to/gm) || []).length;
+  fuzzRows.push([`fuzz_${target}`, executions.toLocaleString('en'), done ? 'finished' : 'still running', String(crashes)]);
+}
+if (fuzzRows.length) {
+  say('## Fuzzing');
+  say();
+  say('`bench/fuzz_runs.sh`: each libFuzzer target (clang, ASan and UBSan) from the committed seeds, niced.');
+  say();
+  table(['target', 'executions', 'run', 'crashes'], fuzzRows);
+}
+
 say('![start-up, memory and soak](results.png)');
 writeFileSync(`${root}bench/results.md`, `${lines.join('\n')}\n`);
 
