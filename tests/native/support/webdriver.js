@@ -2,7 +2,7 @@
 const { spawn } = require('node:child_process');
 const net = require('node:net');
 
-const ELEMENT = 'element-6066-11e4-a52f-4a52f4a52f4a';
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
 function freePort() {
   return new Promise((resolve) => {
@@ -33,6 +33,7 @@ async function request(base, method, path, body) {
     method,
     headers: { 'content-type': 'application/json' },
     body: body === undefined ? undefined : JSON.stringify(body),
+    signal: AbortSignal.timeout(60000),
   });
   const data = await response.json();
   if (!response.ok) {

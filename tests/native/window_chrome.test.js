@@ -1,0 +1,155 @@
+// The page's own title bar drives the frameless window: buttons, moving, maximising, and the
+// operations the page is not allowed to use.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { startXSession, waitFor } = require('./support/x_session');
+const { startDriver } = require('./support/webdriver');
+const { startApp } = require('./support/app_process');
+const { geometry, netWmState, property, x } = require('./support/x_window');
+const { shipped, withSession, settle } = require('./support/fixtures');
+
+let xs;
+let driver;
+test.before(async () => {
+  xs = await startXSession();
+  driver = await startDriver(xs.env);
+});
+test.after(async () => {
+  driver?.stop();
+  await xs?.stop();
+});
+
+const isMaximized = (id) => /MAXIMIZED_VERT/.test(netWmState(xs.env, id));
+const isMinimized = (id) => /HIDDEN/.test(netWmState(xs.env, id));
+const xdotool = (...args) => x(xs.env, 'xdotool', args.map(String));
+
+// The shipped program, waited for until its page is ready to take input.
+async function withShippedWindow(body) {
+  const app = startApp(shipped, xs.env);
+  try {
+    const id = await app.window();
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    return await body(id, app);
+  } finally {
+    app.kill();
+  }
+}
+
+async function drag(from, to) {
+  xdotool('mousemove', from.x, from.y);
+  xdotool('mousedown', 1);
+  for (let step = 1; step <= 10; step++) {
+    xdotool('mousemove', from.x + ((to.x - from.x) * step) / 10, from.y + ((to.y - from.y) * step) / 10);
+    await new Promise((resolve) => setTimeout(resolve, 30));
+  }
+  xdotool('mouseup', 1);
+}
+
+test('pressing and moving on the title bar moves the window; a press on a button never does', async () => {
+  await withShippedWindow(async (id) => {
+    const start = geometry(xs.env, id);
+    await drag({ x: start.x + 400, y: start.y + 16 }, { x: start.x + 520, y: start.y + 76 });
+    const moved = await waitFor(() => {
+      const now = geometry(xs.env, id);
+      return now.x !== start.x && now;
+    }, 5000, 'the window to move');
+    assert.ok(Math.abs(moved.x - start.x - 120) <= 4, `moved by ${moved.x - start.x}`);
+    assert.ok(Math.abs(moved.y - start.y - 60) <= 4, `moved by ${moved.y - start.y}`);
+
+    // The minimise button sits 23 px from the right edge of the 46 px-wide close button's left.
+    await drag({ x: moved.x + 1200 - 115, y: moved.y + 16 }, { x: moved.x + 900, y: moved.y + 200 });
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const after = geometry(xs.env, id);
+    assert.deepEqual([after.x, after.y], [moved.x, moved.y]);
+    assert.ok(!isMinimized(id), 'a press released elsewhere is no click');
+  });
+});
+
+test('a double click on the title bar maximises the window and another restores it', async () => {
+  await withShippedWindow(async (id) => {
+    const box = geometry(xs.env, id);
+    xdotool('mousemove', box.x + 400, box.y + 16);
+    xdotool('click', '--repeat', 2, '--delay', 80, 1);
+    await waitFor(() => isMaximized(id), 5000, 'maximised');
+    await new Promise((resolve) => setTimeout(resolve, 600));
+    const big = geometry(xs.env, id);
+    xdotool('mousemove', big.x + 400, big.y + 16);
+    xdotool('click', '--repeat', 2, '--delay', 80, 1);
+    await waitFor(() => !isMaximized(id), 5000, 'restored');
+  });
+});
+
+test('the close button ends the program with status 0', async () => {
+  await withShippedWindow(async (id, app) => {
+    const box = geometry(xs.env, id);
+    xdotool('mousemove', box.x + 1200 - 23, box.y + 16);
+    xdotool('click', 1);
+    const { code, stderr } = await app.exit();
+    assert.equal(code, 0, stderr);
+  });
+});
+
+test('the minimise and maximise buttons act on the real window', async () => {
+  await withSession(xs, driver, async (page) => {
+    const id = await waitFor(() => x(xs.env, 'xdotool', ['search', '--onlyvisible', '--name', '^horalo$'])
+      .trim().split('\n')[0], 10000, 'the window');
+    await page.click(await page.find('#titlebar-maximize'));
+    await waitFor(() => isMaximized(id), 5000, 'maximised by the button');
+    await page.click(await page.find('#titlebar-maximize'));
+    await waitFor(() => !isMaximized(id), 5000, 'restored by the button');
+    // The driver waits for a minimised view to paint again, so the last click is a real one.
+    await new Promise((resolve) => setTimeout(resolve, 800));
+    const box = geometry(xs.env, id);
+    const button = await page.execute(
+      'const r = document.getElementById("titlebar-minimize").getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]');
+    xdotool('mousemove', Math.round(box.x + button[0]), Math.round(box.y + button[1]));
+    xdotool('click', 1);
+    await waitFor(() => isMinimized(id), 5000, 'minimised by the button');
+  });
+});
+
+test('operations outside the grants are refused with their names and change nothing', async () => {
+  await withSession(xs, driver, async (page) => {
+    const id = x(xs.env, 'xdotool', ['search', '--onlyvisible', '--name', '^horalo$']).trim().split('\n')[0];
+    const before = geometry(xs.env, id);
+    for (const [op, args] of [
+      ['skiff:window.maximize', {}],
+      ['skiff:window.set_title', { title: 'hijacked' }],
+      ['skiff:window.set_size', { width: 300, height: 200 }],
+      ['skiff:window.hide', {}],
+      ['skiff:opener.open_path', { path: '/etc/passwd' }],
+    ]) {
+      const got = await settle(page, `window.skiff.invoke(${JSON.stringify(op)}, ${JSON.stringify(args)})`);
+      assert.deepEqual(got, { ok: false, error: `Command ${op} not allowed by ACL` });
+    }
+    const reveal = await settle(page, 'window.skiff.opener.revealItem("/tmp")');
+    assert.ok(reveal.ok || !/not allowed/.test(reveal.error), JSON.stringify(reveal));
+    const granted = await settle(page, 'window.skiff.invoke("skiff:window.is_maximized")');
+    assert.deepEqual(granted, { ok: true, value: false });
+
+    const after = geometry(xs.env, id);
+    assert.deepEqual([after.width, after.height], [before.width, before.height]);
+    assert.match(property(xs.env, id, '_NET_WM_NAME'), /= "horalo"/);
+    assert.ok(!isMaximized(id));
+  });
+});
+
+test('Ctrl+R brings the clocks back to now without reloading the page', async () => {
+  await withSession(xs, driver, async (page) => {
+    await page.execute(`
+      window.notReloaded = true;
+      state.baseDate = new Date(Date.now() - 3 * 3600000);
+      updateAll();
+    `);
+    await page.actions([{
+      type: 'key', id: 'keyboard', actions: [
+        { type: 'keyDown', value: '\uE009' }, { type: 'keyDown', value: 'r' },
+        { type: 'keyUp', value: 'r' }, { type: 'keyUp', value: '\uE009' },
+      ],
+    }]);
+    const after = await page.execute(
+      'return { kept: window.notReloaded === true, lag: Date.now() - state.baseDate.getTime() }');
+    assert.equal(after.kept, true, 'the page was reloaded');
+    assert.ok(after.lag >= 0 && after.lag < 60000, `base time still ${after.lag} ms behind`);
+  });
+});
