@@ -18,8 +18,7 @@ void greet(const nlohmann::json &args, shell::responder &reply) {
 
 } // namespace
 
-bool handle_command(std::string_view command, const nlohmann::json &args,
-                    shell::responder &reply) {
+bool handle_command(std::string_view command, const nlohmann::json &args, shell::responder &reply) {
   if (command != "greet")
     return false;
   greet(args, reply);

@@ -30,8 +30,8 @@ int run_application(const context_builder &build_context) {
   builder.add_plugin(shell::make_opener_plugin());
   builder.set_command_handler(handle_command);
 
-  auto made = shell::build_context_on_thread("create-context", k_context_stack_bytes,
-                                             build_context);
+  auto made =
+      shell::build_context_on_thread("create-context", k_context_stack_bytes, build_context);
   if (auto *failure = std::get_if<shell::context_thread_error>(&made)) {
     if (failure->kind == shell::context_failure::thread_not_started)
       return fail("unable to create thread with 8MiB stack", failure->message);

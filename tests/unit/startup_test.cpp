@@ -11,8 +11,7 @@ TEST(startup, a_failing_context_builder_ends_the_process_with_101_before_any_win
   const auto failing_builder = []() -> shell::app_context {
     throw std::runtime_error("out of constants");
   };
-  EXPECT_EXIT(std::exit(horalo::run_application(failing_builder)),
-              testing::ExitedWithCode(101),
+  EXPECT_EXIT(std::exit(horalo::run_application(failing_builder)), testing::ExitedWithCode(101),
               "application context failed during creation: out of constants");
 }
 

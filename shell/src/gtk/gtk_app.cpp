@@ -44,9 +44,9 @@ void set_default_icon(const rgba_image &icon) {
   if (icon.pixels.size() != static_cast<std::size_t>(icon.width) * icon.height * 4)
     return;
   // The pixels stay in the executable's read-only data; the pixbuf only points at them.
-  gtk::gobject_ptr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_data(
-      icon.pixels.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4,
-      nullptr, nullptr));
+  gtk::gobject_ptr<GdkPixbuf> pixbuf(
+      gdk_pixbuf_new_from_data(icon.pixels.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
+                               icon.height, icon.width * 4, nullptr, nullptr));
   gtk_window_set_default_icon(pixbuf.get());
 }
 

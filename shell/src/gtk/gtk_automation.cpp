@@ -30,8 +30,7 @@ void on_automation_started(WebKitWebContext *, WebKitAutomationSession *session,
   webkit_application_info_set_name(info, name.c_str());
   const auto &v = runtime.context.package.version;
   webkit_application_info_set_version(info, static_cast<guint64>(v.major),
-                                      static_cast<guint64>(v.minor),
-                                      static_cast<guint64>(v.patch));
+                                      static_cast<guint64>(v.minor), static_cast<guint64>(v.patch));
   webkit_automation_session_set_application_info(session, info);
   webkit_application_info_unref(info);
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), &runtime);

@@ -23,14 +23,13 @@ std::string origin_of(WebKitWebView *web_view) {
   GUri *parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
   if (!parsed)
     return {};
-  std::string origin = g_uri_get_scheme(parsed);
-  origin += "://";
-  if (const char *host = g_uri_get_host(parsed))
-    origin += host;
-  if (const int port = g_uri_get_port(parsed); port != -1)
-    origin += ":" + std::to_string(port);
+  const char *host = g_uri_get_host(parsed);
+  const int port = g_uri_get_port(parsed);
+  gchar_ptr origin(
+      port == -1 ? g_strdup_printf("%s://%s", g_uri_get_scheme(parsed), host ? host : "")
+                 : g_strdup_printf("%s://%s:%d", g_uri_get_scheme(parsed), host ? host : "", port));
   g_uri_unref(parsed);
-  return origin;
+  return origin.get();
 }
 
 void send_reply(WebKitScriptMessageReply *reply, JSCContext *js, std::optional<std::int64_t> id,
@@ -81,9 +80,9 @@ gboolean on_bridge_message(WebKitUserContentManager *, JSCValue *message,
 }
 
 void add_script(WebKitUserContentManager *manager, const std::string &source) {
-  WebKitUserScript *script = webkit_user_script_new(
-      source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript *script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(manager, script);
   webkit_user_script_unref(script);
 }
@@ -96,7 +95,7 @@ WebKitUserContentManager *make_bridge_content_manager(view_state &view) {
   g_signal_connect(manager, "script-message-with-reply-received::skiff",
                    G_CALLBACK(on_bridge_message), &view);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, k_handler_name,
-                                                                        nullptr);
+                                                                         nullptr);
   const app_runtime &runtime = *view.runtime;
   if (runtime.context.config.global_bridge) {
     add_script(manager, runtime.bridge_script);

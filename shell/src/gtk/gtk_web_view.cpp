@@ -24,7 +24,8 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
     return FALSE;
   auto *navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
-  WebKitNavigationAction *action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+  WebKitNavigationAction *action =
+      webkit_navigation_policy_decision_get_navigation_action(navigation);
   WebKitURIRequest *request = webkit_navigation_action_get_request(action);
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
       is_page_origin(webkit_uri_request_get_uri(request))) {
@@ -63,14 +64,14 @@ WebKitSettings *make_settings(const window_config &config) {
 
 WebKitWebView *make_web_view(app_runtime &runtime, const window_config &config, GtkWindow *window,
                              bool controlled_by_automation) {
-  auto *view = new view_state{&runtime, window, nullptr, std::string(config.label),
-                              std::string(config.label), {}};
+  auto *view = new view_state{
+      &runtime, window, nullptr, std::string(config.label), std::string(config.label), {}};
   gobject_ptr<WebKitUserContentManager> content(make_bridge_content_manager(*view));
   gobject_ptr<WebKitSettings> settings(make_settings(config));
-  auto *web_view = WEBKIT_WEB_VIEW(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", runtime.web_context.get(), "user-content-manager",
-      content.get(), "settings", settings.get(), "is-controlled-by-automation",
-      controlled_by_automation, nullptr));
+  auto *web_view = WEBKIT_WEB_VIEW(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", runtime.web_context.get(),
+                   "user-content-manager", content.get(), "settings", settings.get(),
+                   "is-controlled-by-automation", controlled_by_automation, nullptr));
   view->web_view = web_view;
   g_object_set_data_full(G_OBJECT(web_view), "shell-view-state", view,
                          [](gpointer data) { delete static_cast<view_state *>(data); });

@@ -68,7 +68,8 @@ bool run_monitor_query(const view_state &view, std::string_view op, const nlohma
   GdkDisplay *display = gtk_widget_get_display(GTK_WIDGET(view.window));
   if (op == "current_monitor") {
     GdkWindow *surface = gtk_widget_get_window(GTK_WIDGET(view.window));
-    reply.resolve(describe(surface ? gdk_display_get_monitor_at_window(display, surface) : nullptr));
+    reply.resolve(
+        describe(surface ? gdk_display_get_monitor_at_window(display, surface) : nullptr));
   } else if (op == "primary_monitor") {
     reply.resolve(describe(gdk_display_get_primary_monitor(display)));
   } else if (op == "available_monitors") {
@@ -81,7 +82,8 @@ bool run_monitor_query(const view_state &view, std::string_view op, const nlohma
     if (!point)
       reply.reject("monitor_from_point needs numeric `x` and `y`");
     else
-      reply.resolve(describe(gdk_display_get_monitor_at_point(display, point->first, point->second)));
+      reply.resolve(
+          describe(gdk_display_get_monitor_at_point(display, point->first, point->second)));
   } else if (op == "cursor_position") {
     int x = 0, y = 0;
     gdk_device_get_position(gdk_seat_get_pointer(gdk_display_get_default_seat(display)), nullptr,
