@@ -1,0 +1,116 @@
+// The zone board inside the real window: WebKit's own zone list and zone rules, the machine's
+// zone, pins and labels across restarts, and the clipboard.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const { startXSession, waitFor } = require('./support/x_session');
+const { startDriver } = require('./support/webdriver');
+const { withSession } = require('./support/fixtures');
+
+let xs;
+let driver;
+test.before(async () => {
+  xs = await startXSession();
+  driver = await startDriver({ ...xs.env, TZ: 'America/Argentina/Buenos_Aires' });
+});
+test.after(async () => {
+  driver?.stop();
+  await xs?.stop();
+});
+
+function pointerOn(element, button) {
+  return [{
+    type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
+      { type: 'pointerMove', origin: { 'element-6066-11e4-a52e-4f735466cecf': element }, x: 0, y: 0 },
+      { type: 'pointerDown', button }, { type: 'pointerUp', button },
+    ],
+  }];
+}
+
+const rowSelector = (zone) => `.tz-row[data-id="${zone}"]`;
+
+test('the list holds every zone WebKit knows and the header names the machine zone', async () => {
+  await withSession(xs, driver, async (page) => {
+    const seen = await page.execute(`return {
+      rows: document.querySelectorAll('.tz-row').length,
+      zones: Intl.supportedValuesOf('timeZone').length,
+      label: document.getElementById('local-name').textContent,
+      calcutta: Intl.supportedValuesOf('timeZone').includes('Asia/Calcutta'),
+    }`);
+    assert.equal(seen.rows, seen.zones);
+    assert.ok(seen.zones >= 450, `only ${seen.zones} zones`);
+    assert.equal(seen.label, 'Buenos Aires');
+    assert.equal(seen.calcutta, true, 'the engine keeps its own canonical names');
+  });
+});
+
+test('zones whose rules changed since the engine was built show the system tz database time', async () => {
+  const cases = [
+    ['Asia/Almaty', '2025-07-15T22:36:00Z'],
+    ['Africa/Cairo', '2025-07-15T12:00:00Z'],
+    ['America/Mexico_City', '2025-07-15T12:00:00Z'],
+    ['Pacific/Fiji', '2025-12-15T12:00:00Z'],
+    ['America/Asuncion', '2025-07-15T12:00:00Z'],
+  ];
+  await withSession(xs, driver, async (page) => {
+    for (const [zone, instant] of cases) {
+      const shown = await page.execute(`return new Intl.DateTimeFormat('en-GB', {
+        timeZone: arguments[0], hour: '2-digit', minute: '2-digit', hourCycle: 'h23',
+      }).format(new Date(arguments[1]))`, zone, instant);
+      const epoch = Math.floor(Date.parse(instant) / 1000);
+      const oracle = execFileSync('date', ['-d', `@${epoch}`, '+%H:%M'], { env: { ...process.env, TZ: zone } })
+        .toString().trim();
+      assert.equal(shown, oracle, `${zone} at ${instant}`);
+    }
+  });
+});
+
+test('pins and labels made with the mouse are there after the program restarts', async () => {
+  const zone = 'Asia/Tokyo';
+  await withSession(xs, driver, async (page) => {
+    await page.sendKeys(await page.find('#search-input'), 'tokyo');
+    await page.click(await page.find(`${rowSelector(zone)} .pin-action`));
+    await page.actions(pointerOn(await page.find(`${rowSelector(zone)} .tz-city`), 2));
+    await page.click(await page.find('#cm-rename'));
+    const input = await page.find('#rename-input');
+    await page.execute('document.getElementById("rename-input").value = ""');
+    await page.sendKeys(input, 'home office\uE007');
+    const shown = await page.execute(`return document.querySelector('.tz-row').dataset.id + '|' +
+      document.querySelector('.tz-row .tz-city').textContent`);
+    assert.equal(shown, `${zone}|home office`);
+  });
+  await withSession(xs, driver, async (page) => {
+    const after = await page.execute(`return {
+      first: document.querySelector('.tz-row').dataset.id,
+      pinned: document.querySelector('.tz-row').classList.contains('pinned'),
+      city: document.querySelector('.tz-row .tz-city').textContent,
+      stored: [localStorage.getItem('velto-pinned'), localStorage.getItem('velto-labels')],
+    }`);
+    assert.deepEqual(after, {
+      first: zone, pinned: true, city: 'home office',
+      stored: [JSON.stringify([zone]), JSON.stringify({ [zone]: 'home office' })],
+    });
+  });
+});
+
+test('Copy Time puts the comparison on the system clipboard', async () => {
+  await withSession(xs, driver, async (page) => {
+    await page.sendKeys(await page.find('#search-input'), 'london');
+    await page.actions(pointerOn(await page.find(`${rowSelector('Europe/London')} .tz-city`), 2));
+    await page.click(await page.find('#cm-copy'));
+    const copied = await waitFor(() => {
+      try {
+        return execFileSync('xclip', ['-o', '-selection', 'clipboard'], { env: xs.env, timeout: 2000 })
+          .toString();
+      } catch { return undefined; }
+    }, 5000, 'text on the clipboard');
+    const match = /^Buenos Aires: (\d\d:\d\d) - London: (\d\d:\d\d)$/.exec(copied);
+    assert.ok(match, copied);
+    const now = (zone) => execFileSync('date', ['+%H:%M'], { env: { ...process.env, TZ: zone } })
+      .toString().trim();
+    const minutes = (t) => Number(t.slice(0, 2)) * 60 + Number(t.slice(3));
+    const near = (a, b) => [0, 1, 1439].includes((minutes(a) - minutes(b) + 1440) % 1440);
+    assert.ok(near(now('America/Argentina/Buenos_Aires'), match[1]), copied);
+    assert.ok(near(now('Europe/London'), match[2]), copied);
+  });
+});
