@@ -1,6 +1,9 @@
 import { defineConfig } from '@playwright/test';
 
-const port = Number(process.env.PAGE_PORT || 4719);
+// A port of this run's own, so a second run or a benchmark on the machine never collides with it;
+// workers inherit it through the environment.
+process.env.PAGE_PORT ||= String(20000 + (process.pid % 20000));
+const port = Number(process.env.PAGE_PORT);
 
 export default defineConfig({
   testDir: './specs',
