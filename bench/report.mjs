@@ -175,11 +175,15 @@ if (soakPage) {
 }
 if (soakNative) {
   const samples = soakNative.split('\n').slice(1).map((l) => l.split('\t').map(Number));
-  const pss = samples.map((s) => s[1] / 1024);
-  say(`Native window left running under Xvfb, PSS of its process tree sampled every minute ` +
-    `(${samples.length} samples over ${fixed(samples[samples.length - 1][0], 0)} min): first ` +
-    `${fixed(pss[0])} MiB, last ${fixed(pss[pss.length - 1])} MiB, highest ${fixed(Math.max(...pss))} MiB.`);
+  const mib = (column) => samples.map((s) => s[column] / 1024);
+  const span = (values) => [fixed(values[0]), fixed(values[values.length - 1]), fixed(Math.min(...values)), fixed(Math.max(...values))];
+  say(`Native window left running under Xvfb, its process tree sampled every minute (${samples.length} samples over ` +
+    `${fixed(samples[samples.length - 1][0], 0)} min). PSS splits shared library pages among every program that maps ` +
+    'them, so it moves when other programs on the machine start or end; private memory is the tree\'s own.');
   say();
+  const rows = [['PSS, MiB', ...span(mib(1))]];
+  if (samples[0].length >= 5) rows.push(['RSS, MiB', ...span(mib(2))], ['private, MiB', ...span(mib(3))]);
+  table(['figure', 'first', 'last', 'lowest', 'highest'], rows);
 }
 
 // Long fuzz runs, when bench/fuzz_runs.sh has been run (still running: the last progress line).
@@ -223,7 +227,7 @@ const plot = [
 ];
 if (soakNative) {
   plot.push('set xlabel "minutes"', 'set ylabel "PSS, MiB"', 'set title "Native window left running"',
-    `plot "${out}soak_native.tsv" skip 1 using 1:($2/1024) with linespoints title "Horalo"`);
+    `plot "${out}soak_native.tsv" skip 1 using 1:($2/1024) with linespoints title "PSS", "" skip 1 using 1:($4/1024) with linespoints title "private"`);
 }
 plot.push('unset multiplot');
 execFileSync('gnuplot', { input: plot.join('\n') });

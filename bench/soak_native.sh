@@ -13,14 +13,15 @@ tree() {
   echo "$1"
   for child in $(ps -o pid= --ppid "$1"); do tree "$child"; done
 }
-tree_pss_kb() {
-  local total=0 count=0 kb
-  for pid in $(tree "$1"); do
-    kb=$(awk '/^Pss:/ { print $2 }' "/proc/$pid/smaps_rollup" 2>/dev/null || echo 0)
-    total=$((total + ${kb:-0}))
-    count=$((count + 1))
-  done
-  echo "$total $count"
+# PSS shifts when other programs that map the same libraries start or end (shared pages are
+# split among their users); private memory is the process tree's alone, so a leak shows there.
+tree_memory_kb() {
+  local pids
+  pids=$(tree "$1" | sed 's|.*|/proc/&/smaps_rollup|')
+  # shellcheck disable=SC2086
+  cat $pids 2>/dev/null | awk -v n="$(echo "$pids" | wc -l)" '
+    /^Rss:/ { rss += $2 } /^Pss:/ { pss += $2 } /^Private_(Clean|Dirty):/ { private += $2 }
+    END { printf "%d\t%d\t%d\t%d\n", pss, rss, private, n }'
 }
 
 mkdir -p "$session/run" bench/out
@@ -31,10 +32,9 @@ trap 'kill $app 2>/dev/null; kill $openbox_pid $xvfb_pid 2>/dev/null; rm -rf "$s
 sleep 10
 
 result=bench/out/soak_native.tsv
-printf 'minute\tpss_kb\tprocesses\n' >"$result.part"
+printf 'minute\tpss_kb\trss_kb\tprivate_kb\tprocesses\n' >"$result.part"
 for minute in $(seq 0 "$minutes"); do
-  read -r pss count < <(tree_pss_kb "$app")
-  printf '%s\t%s\t%s\n' "$minute" "$pss" "$count" | tee -a "$result.part"
+  printf '%s\t%s\n' "$minute" "$(tree_memory_kb "$app")" | tee -a "$result.part"
   if ((minute < minutes)); then sleep 60; fi
 done
 mv "$result.part" "$result"
