@@ -172,6 +172,13 @@ if (soakPage) {
     ['formatters cached', String(soakPage.formattersBefore), String(soakPage.formattersAfter)],
     ['most formatters for one zone', String(soakPage.perZoneBefore), String(soakPage.perZoneAfter)],
   ]);
+  say('JS heap after GC along the way, KiB: ' + soakPage.samples.map((s) =>
+    `${s.hours} h${s.scrubbed ? ` + ${s.scrubbed} steps` : ''}: ${fixed(s.heap / 1024, 0)}`).join(', ') + '.');
+  say();
+  if (soakPage.busiestKeys) {
+    say('The formatters of the zone with the most: ' + soakPage.busiestKeys.map((k) => `\`${k}\``).join(', ') + '.');
+    say();
+  }
 }
 if (soakNative) {
   const samples = soakNative.split('\n').slice(1).map((l) => l.split('\t').map(Number));
