@@ -227,9 +227,9 @@ const plot = [
   `set output "${root}bench/results.png"`,
   `set multiplot layout ${panels},1`,
   'set grid', 'set key outside right', 'set xlabel "round"', 'set xtics 1', 'set yrange [0:*]',
-  'set ylabel "ms to first painted list"', 'set title "Cold start (each round the four programs in turn)"',
+  'set logscale y', 'set yrange [*:*]', 'set ylabel "ms to first painted list (log scale)"', 'set title "Cold start (each round the four programs in turn)"',
   `plot for [i=0:3] "${out}start.dat" index i using 1:2 with linespoints title word("Horalo bare-WebKitGTK bare-tuned MiniBrowser", i+1)`,
-  'set ylabel "peak PSS, MiB"', 'set title "Peak memory, process tree"',
+  'unset logscale y', 'set yrange [0:*]', 'set ylabel "peak PSS, MiB"', 'set title "Peak memory, process tree"',
   `plot for [i=0:3] "${out}start.dat" index i using 1:3 with linespoints title word("Horalo bare-WebKitGTK bare-tuned MiniBrowser", i+1)`,
 ];
 if (soakNative) {
