@@ -69,7 +69,9 @@ export async function openBoard(page, { at, storage, touchHost, bridge, init } =
   }
   if (init) await page.addInitScript(init);
   if (at !== undefined) {
-    await page.clock.install({ time: at - 1000 });
+    // The installed clock runs in real time until paused; a minute's lead keeps pauseAt in the
+    // future however slowly a busy machine gets there.
+    await page.clock.install({ time: at - 60000 });
     await page.clock.pauseAt(at);
   }
   await page.goto('/');

@@ -222,3 +222,23 @@ test('both font files load and the dark scheme recolours at once', async ({ page
   expect(await colours()).toEqual(['rgb(255, 255, 255)', 'rgb(18, 18, 18)', 'rgb(238, 238, 238)', 'rgb(136, 136, 136)']);
   expect(await page.evaluate(() => window.sameDocument)).toBe(true);
 });
+
+test('the formatter cache holds at most three formatters for any zone, whatever the board shows', async ({ page }) => {
+  await openBoard(page, { at: Date.parse('2024-03-30T23:30:00Z') });
+  const perZone = await page.evaluate(() => {
+    // Every row refreshed, hour by hour across a day and a daylight-saving change.
+    for (let hour = 0; hour < 24; hour++) {
+      state.baseDate = new Date(state.baseDate.getTime() + 3600000);
+      for (const row of document.querySelectorAll('.tz-row')) updateRow(row, row.dataset.id);
+      updateAll();
+    }
+    const counts = {};
+    for (const key of state.formatters.keys()) {
+      const zone = key.slice(0, key.indexOf('-{'));
+      counts[zone] = (counts[zone] || 0) + 1;
+    }
+    return { zones: Object.keys(counts).length, most: Math.max(...Object.values(counts)) };
+  });
+  expect(perZone.zones).toBeGreaterThan(300);
+  expect(perZone.most).toBeLessThanOrEqual(3);
+});
