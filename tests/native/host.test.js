@@ -1,34 +1,23 @@
 // The native host as a person meets it: the window, the page it serves, the bridge, exit codes.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startXSession } = require('./support/x_session');
-const { startDriver } = require('./support/webdriver');
 const { startApp } = require('./support/app_process');
 const { geometry, property, requestClose } = require('./support/x_window');
-const { shipped, withSession, settle } = require('./support/fixtures');
+const { shipped, useDesktop, withSession, settle } = require('./support/fixtures');
 
-let xs;
-let driver;
-test.before(async () => {
-  xs = await startXSession();
-  driver = await startDriver(xs.env);
-});
-test.after(async () => {
-  driver?.stop();
-  await xs?.stop();
-});
+const desktop = useDesktop(test);
 
 test('the shipped program opens one undecorated 1200x700 window titled horalo and exits 0 when it closes', async () => {
-  const app = startApp(shipped, xs.env);
+  const app = startApp(shipped, desktop.xs.env);
   try {
     const id = await app.window();
-    const box = geometry(xs.env, id);
+    const box = geometry(desktop.xs.env, id);
     assert.equal(box.width, 1200);
     assert.equal(box.height, 700);
-    assert.match(property(xs.env, id, '_NET_WM_NAME'), /= "horalo"/);
+    assert.match(property(desktop.xs.env, id, '_NET_WM_NAME'), /= "horalo"/);
     // No decorations: the Motif hints ask the window manager for none.
-    assert.match(property(xs.env, id, '_MOTIF_WM_HINTS'), /= 0x2, 0x0, 0x0/);
-    requestClose(xs.env, id);
+    assert.match(property(desktop.xs.env, id, '_MOTIF_WM_HINTS'), /= 0x2, 0x0, 0x0/);
+    requestClose(desktop.xs.env, id);
     const { code, stderr } = await app.exit();
     assert.equal(code, 0, stderr);
   } finally {
@@ -37,7 +26,7 @@ test('the shipped program opens one undecorated 1200x700 window titled horalo an
 });
 
 test('without a display the program reports it and exits 101', async () => {
-  const env = { ...xs.env };
+  const env = { ...desktop.xs.env };
   delete env.DISPLAY;
   delete env.WAYLAND_DISPLAY;
   const app = startApp(shipped, env);
@@ -47,7 +36,7 @@ test('without a display the program reports it and exits 101', async () => {
 });
 
 test('the page and its fonts are served from the executable with their content types', async () => {
-  await withSession(xs, driver, async (page) => {
+  await withSession(desktop, async (page) => {
     const answers = await page.executeAsync(`
       const done = arguments[0];
       const paths = ['/', '/index.html', '/index', '/Rubik-Light.woff2', '/Rubik-Bold.woff2?v=2',
@@ -86,7 +75,7 @@ test('the page and its fonts are served from the executable with their content t
 });
 
 test('the bridge is in place before the page script runs and answers every call', async () => {
-  await withSession(xs, driver, async (page) => {
+  await withSession(desktop, async (page) => {
     const bridge = await page.execute(`
       const d = Object.getOwnPropertyDescriptor(window, 'skiff');
       const bar = document.getElementById('titlebar');
@@ -124,8 +113,8 @@ test('the bridge is in place before the page script runs and answers every call'
 
 test('local storage written in one run is there in the next run of the program', async () => {
   const key = 'native-persistence-probe';
-  await withSession(xs, driver, (page) => page.execute('localStorage.setItem(arguments[0], "kept"); return 1', key));
+  await withSession(desktop, (page) => page.execute('localStorage.setItem(arguments[0], "kept"); return 1', key));
   // A new session starts a new process of the program on the same data folder.
-  const value = await withSession(xs, driver, (page) => page.execute('return localStorage.getItem(arguments[0])', key));
+  const value = await withSession(desktop, (page) => page.execute('return localStorage.getItem(arguments[0])', key));
   assert.equal(value, 'kept');
 });

@@ -2,30 +2,20 @@
 // operations the page is not allowed to use.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { startXSession, waitFor } = require('./support/x_session');
-const { startDriver } = require('./support/webdriver');
+const { waitFor } = require('./support/x_session');
 const { startApp } = require('./support/app_process');
 const { geometry, netWmState, property, x } = require('./support/x_window');
-const { shipped, withSession, settle } = require('./support/fixtures');
+const { shipped, useDesktop, withSession, settle } = require('./support/fixtures');
 
-let xs;
-let driver;
-test.before(async () => {
-  xs = await startXSession();
-  driver = await startDriver(xs.env);
-});
-test.after(async () => {
-  driver?.stop();
-  await xs?.stop();
-});
+const desktop = useDesktop(test);
 
-const isMaximized = (id) => /MAXIMIZED_VERT/.test(netWmState(xs.env, id));
-const isMinimized = (id) => /HIDDEN/.test(netWmState(xs.env, id));
-const xdotool = (...args) => x(xs.env, 'xdotool', args.map(String));
+const isMaximized = (id) => /MAXIMIZED_VERT/.test(netWmState(desktop.xs.env, id));
+const isMinimized = (id) => /HIDDEN/.test(netWmState(desktop.xs.env, id));
+const xdotool = (...args) => x(desktop.xs.env, 'xdotool', args.map(String));
 
 // The shipped program, waited for until its page is ready to take input.
 async function withShippedWindow(body) {
-  const app = startApp(shipped, xs.env);
+  const app = startApp(shipped, desktop.xs.env);
   try {
     const id = await app.window();
     await new Promise((resolve) => setTimeout(resolve, 1500));
@@ -47,10 +37,10 @@ async function drag(from, to) {
 
 test('pressing and moving on the title bar moves the window; a press on a button never does', async () => {
   await withShippedWindow(async (id) => {
-    const start = geometry(xs.env, id);
+    const start = geometry(desktop.xs.env, id);
     await drag({ x: start.x + 400, y: start.y + 16 }, { x: start.x + 520, y: start.y + 76 });
     const moved = await waitFor(() => {
-      const now = geometry(xs.env, id);
+      const now = geometry(desktop.xs.env, id);
       return now.x !== start.x && now;
     }, 5000, 'the window to move');
     assert.ok(Math.abs(moved.x - start.x - 120) <= 4, `moved by ${moved.x - start.x}`);
@@ -59,7 +49,7 @@ test('pressing and moving on the title bar moves the window; a press on a button
     // The minimise button sits 23 px from the right edge of the 46 px-wide close button's left.
     await drag({ x: moved.x + 1200 - 115, y: moved.y + 16 }, { x: moved.x + 900, y: moved.y + 200 });
     await new Promise((resolve) => setTimeout(resolve, 500));
-    const after = geometry(xs.env, id);
+    const after = geometry(desktop.xs.env, id);
     assert.deepEqual([after.x, after.y], [moved.x, moved.y]);
     assert.ok(!isMinimized(id), 'a press released elsewhere is no click');
   });
@@ -67,12 +57,12 @@ test('pressing and moving on the title bar moves the window; a press on a button
 
 test('a double click on the title bar maximises the window and another restores it', async () => {
   await withShippedWindow(async (id) => {
-    const box = geometry(xs.env, id);
+    const box = geometry(desktop.xs.env, id);
     xdotool('mousemove', box.x + 400, box.y + 16);
     xdotool('click', '--repeat', 2, '--delay', 80, 1);
     await waitFor(() => isMaximized(id), 5000, 'maximised');
     await new Promise((resolve) => setTimeout(resolve, 600));
-    const big = geometry(xs.env, id);
+    const big = geometry(desktop.xs.env, id);
     xdotool('mousemove', big.x + 400, big.y + 16);
     xdotool('click', '--repeat', 2, '--delay', 80, 1);
     await waitFor(() => !isMaximized(id), 5000, 'restored');
@@ -81,7 +71,7 @@ test('a double click on the title bar maximises the window and another restores 
 
 test('the close button ends the program with status 0', async () => {
   await withShippedWindow(async (id, app) => {
-    const box = geometry(xs.env, id);
+    const box = geometry(desktop.xs.env, id);
     xdotool('mousemove', box.x + 1200 - 23, box.y + 16);
     xdotool('click', 1);
     const { code, stderr } = await app.exit();
@@ -90,8 +80,8 @@ test('the close button ends the program with status 0', async () => {
 });
 
 test('the minimise and maximise buttons act on the real window', async () => {
-  await withSession(xs, driver, async (page) => {
-    const id = await waitFor(() => x(xs.env, 'xdotool', ['search', '--onlyvisible', '--name', '^horalo$'])
+  await withSession(desktop, async (page) => {
+    const id = await waitFor(() => x(desktop.xs.env, 'xdotool', ['search', '--onlyvisible', '--name', '^horalo$'])
       .trim().split('\n')[0], 10000, 'the window');
     await page.click(await page.find('#titlebar-maximize'));
     await waitFor(() => isMaximized(id), 5000, 'maximised by the button');
@@ -99,7 +89,7 @@ test('the minimise and maximise buttons act on the real window', async () => {
     await waitFor(() => !isMaximized(id), 5000, 'restored by the button');
     // The driver waits for a minimised view to paint again, so the last click is a real one.
     await new Promise((resolve) => setTimeout(resolve, 800));
-    const box = geometry(xs.env, id);
+    const box = geometry(desktop.xs.env, id);
     const button = await page.execute(
       'const r = document.getElementById("titlebar-minimize").getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]');
     xdotool('mousemove', Math.round(box.x + button[0]), Math.round(box.y + button[1]));
@@ -109,9 +99,9 @@ test('the minimise and maximise buttons act on the real window', async () => {
 });
 
 test('operations outside the grants are refused with their names and change nothing', async () => {
-  await withSession(xs, driver, async (page) => {
-    const id = x(xs.env, 'xdotool', ['search', '--onlyvisible', '--name', '^horalo$']).trim().split('\n')[0];
-    const before = geometry(xs.env, id);
+  await withSession(desktop, async (page) => {
+    const id = x(desktop.xs.env, 'xdotool', ['search', '--onlyvisible', '--name', '^horalo$']).trim().split('\n')[0];
+    const before = geometry(desktop.xs.env, id);
     for (const [op, args] of [
       ['skiff:window.maximize', {}],
       ['skiff:window.set_title', { title: 'hijacked' }],
@@ -127,15 +117,15 @@ test('operations outside the grants are refused with their names and change noth
     const granted = await settle(page, 'window.skiff.invoke("skiff:window.is_maximized")');
     assert.deepEqual(granted, { ok: true, value: false });
 
-    const after = geometry(xs.env, id);
+    const after = geometry(desktop.xs.env, id);
     assert.deepEqual([after.width, after.height], [before.width, before.height]);
-    assert.match(property(xs.env, id, '_NET_WM_NAME'), /= "horalo"/);
+    assert.match(property(desktop.xs.env, id, '_NET_WM_NAME'), /= "horalo"/);
     assert.ok(!isMaximized(id));
   });
 });
 
 test('Ctrl+R brings the clocks back to now without reloading the page', async () => {
-  await withSession(xs, driver, async (page) => {
+  await withSession(desktop, async (page) => {
     await page.execute(`
       window.notReloaded = true;
       state.baseDate = new Date(Date.now() - 3 * 3600000);

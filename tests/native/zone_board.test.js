@@ -3,20 +3,10 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
-const { startXSession, waitFor } = require('./support/x_session');
-const { startDriver } = require('./support/webdriver');
-const { withSession } = require('./support/fixtures');
+const { waitFor } = require('./support/x_session');
+const { useDesktop, withSession } = require('./support/fixtures');
 
-let xs;
-let driver;
-test.before(async () => {
-  xs = await startXSession();
-  driver = await startDriver({ ...xs.env, TZ: 'America/Argentina/Buenos_Aires' });
-});
-test.after(async () => {
-  driver?.stop();
-  await xs?.stop();
-});
+const desktop = useDesktop(test, { TZ: 'America/Argentina/Buenos_Aires' });
 
 function pointerOn(element, button) {
   return [{
@@ -30,7 +20,7 @@ function pointerOn(element, button) {
 const rowSelector = (zone) => `.tz-row[data-id="${zone}"]`;
 
 test('the list holds every zone WebKit knows and the header names the machine zone', async () => {
-  await withSession(xs, driver, async (page) => {
+  await withSession(desktop, async (page) => {
     const seen = await page.execute(`return {
       rows: document.querySelectorAll('.tz-row').length,
       zones: Intl.supportedValuesOf('timeZone').length,
@@ -52,7 +42,7 @@ test('zones whose rules changed since the engine was built show the system tz da
     ['Pacific/Fiji', '2025-12-15T12:00:00Z'],
     ['America/Asuncion', '2025-07-15T12:00:00Z'],
   ];
-  await withSession(xs, driver, async (page) => {
+  await withSession(desktop, async (page) => {
     for (const [zone, instant] of cases) {
       const shown = await page.execute(`return new Intl.DateTimeFormat('en-GB', {
         timeZone: arguments[0], hour: '2-digit', minute: '2-digit', hourCycle: 'h23',
@@ -67,7 +57,7 @@ test('zones whose rules changed since the engine was built show the system tz da
 
 test('pins and labels made with the mouse are there after the program restarts', async () => {
   const zone = 'Asia/Tokyo';
-  await withSession(xs, driver, async (page) => {
+  await withSession(desktop, async (page) => {
     await page.sendKeys(await page.find('#search-input'), 'tokyo');
     await page.click(await page.find(`${rowSelector(zone)} .pin-action`));
     await page.actions(pointerOn(await page.find(`${rowSelector(zone)} .tz-city`), 2));
@@ -79,7 +69,7 @@ test('pins and labels made with the mouse are there after the program restarts',
       document.querySelector('.tz-row .tz-city').textContent`);
     assert.equal(shown, `${zone}|home office`);
   });
-  await withSession(xs, driver, async (page) => {
+  await withSession(desktop, async (page) => {
     const after = await page.execute(`return {
       first: document.querySelector('.tz-row').dataset.id,
       pinned: document.querySelector('.tz-row').classList.contains('pinned'),
@@ -94,13 +84,13 @@ test('pins and labels made with the mouse are there after the program restarts',
 });
 
 test('Copy Time puts the comparison on the system clipboard', async () => {
-  await withSession(xs, driver, async (page) => {
+  await withSession(desktop, async (page) => {
     await page.sendKeys(await page.find('#search-input'), 'london');
     await page.actions(pointerOn(await page.find(`${rowSelector('Europe/London')} .tz-city`), 2));
     await page.click(await page.find('#cm-copy'));
     const copied = await waitFor(() => {
       try {
-        return execFileSync('xclip', ['-o', '-selection', 'clipboard'], { env: xs.env, timeout: 2000 })
+        return execFileSync('xclip', ['-o', '-selection', 'clipboard'], { env: desktop.xs.env, timeout: 2000 })
           .toString();
       } catch { return undefined; }
     }, 5000, 'text on the clipboard');

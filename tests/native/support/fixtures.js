@@ -5,8 +5,25 @@ if (!shipped || !automation) {
   throw new Error('HORALO_EXE and HORALO_AUTOMATION_EXE must name the built executables');
 }
 
+// One private X session and WebKitWebDriver for a whole spec file; `extraEnv` reaches the program
+// through the driver (the machine's time zone, for instance).
+function useDesktop(test, extraEnv = {}) {
+  const { startXSession } = require('./x_session');
+  const { startDriver } = require('./webdriver');
+  const desktop = {};
+  test.before(async () => {
+    desktop.xs = await startXSession();
+    desktop.driver = await startDriver({ ...desktop.xs.env, ...extraEnv });
+  });
+  test.after(async () => {
+    desktop.driver?.stop();
+    await desktop.xs?.stop();
+  });
+  return desktop;
+}
+
 // Runs `body` with a WebDriver session on the automation build, inside its own X session.
-async function withSession(xSession, driver, body) {
+async function withSession({ driver }, body) {
   const { newSession } = require('./webdriver');
   const session = await newSession(driver.base, automation);
   try {
@@ -26,4 +43,4 @@ function settle(session, expression) {
   `);
 }
 
-module.exports = { shipped, automation, withSession, settle };
+module.exports = { shipped, automation, useDesktop, withSession, settle };
