@@ -41,7 +41,10 @@ int run_application(const context_builder &build_context) {
   auto application = builder.build(std::move(std::get<shell::app_context>(made)));
   if (!application)
     return fail("error while running the horalo application", application.failure().message);
-  return application.value().run();
+  auto status = application.value().run();
+  if (!status)
+    return fail("failed to set up the application", status.failure().message);
+  return status.value();
 }
 
 } // namespace horalo

@@ -19,8 +19,9 @@ public:
   app(app &&) noexcept;
   ~app();
 
-  // Runs the event loop; returns the process exit status once the last window has closed.
-  int run();
+  // Runs the event loop; returns the exit status once the last window has closed, or why the
+  // configured windows could not be opened.
+  result<int> run();
 
 private:
   std::unique_ptr<app_runtime> m_runtime;

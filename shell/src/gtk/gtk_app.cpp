@@ -7,7 +7,6 @@
 
 #include <gtk/gtk.h>
 
-#include <cstdio>
 #include <string>
 
 namespace shell {
@@ -50,14 +49,15 @@ void set_default_icon(const rgba_image &icon) {
   gtk_window_set_default_icon(pixbuf.get());
 }
 
+// A window that cannot be created ends the loop; run() then reports why.
 gboolean open_configured_windows(gpointer user_data) {
   auto &runtime = *static_cast<app_runtime *>(user_data);
   for (const window_config &config : runtime.context.config.windows) {
     auto opened = gtk::open_window(runtime, config);
     if (!opened) {
-      std::fprintf(stderr, "failed to set up the application: %s\n",
-                   opened.failure().message.c_str());
-      std::exit(101);
+      runtime.setup_failure = opened.failure().message;
+      gtk_main_quit();
+      break;
     }
   }
   return G_SOURCE_REMOVE;
@@ -69,13 +69,15 @@ app::app(std::unique_ptr<app_runtime> runtime) : m_runtime(std::move(runtime)) {
 app::app(app &&) noexcept = default;
 app::~app() = default;
 
-int app::run() {
+result<int> app::run() {
   app_runtime &runtime = *m_runtime;
   if (!gtk::automation_requested())
     g_idle_add(open_configured_windows, &runtime);
   runtime.loop_running = true;
   gtk_main();
   runtime.loop_running = false;
+  if (runtime.setup_failure)
+    return error{*runtime.setup_failure};
   return runtime.exit_status;
 }
 

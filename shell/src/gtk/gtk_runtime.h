@@ -8,6 +8,7 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct app_runtime {
   int open_windows = 0;
   bool loop_running = false;
   int exit_status = 0;
+  std::optional<std::string> setup_failure; // a configured window could not be opened
 };
 
 } // namespace shell
