@@ -2,6 +2,7 @@
 // the program stands (beside icu/ in the build tree, or in <prefix>/bin once installed), calls it
 // the way main() does, and starts a child as WebKit starts its web process.
 
+#include "command_output.h"
 #include "zone_rules.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path self() { return fs::read_symlink("/proc/self/exe"); }
-
-std::string run(const std::string &command) {
-  std::string out;
-  if (FILE *pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (const auto n = std::fread(buffer, 1, sizeof buffer, pipe))
-      out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
-}
 
 // "key=value" lines of a child's report.
 std::map<std::string, std::string> report(const std::string &output) {
@@ -57,7 +47,7 @@ std::string system_tz_version() {
 
 TEST(program_start, points_the_web_process_at_the_system_rules_in_the_build_tree) {
   const auto started =
-      report(run("env -u ICU_TIMEZONE_FILES_DIR '" + self().string() + "' --start"));
+      report(command_output("env -u ICU_TIMEZONE_FILES_DIR '" + self().string() + "' --start"));
   EXPECT_EQ(value(started, "variable"), (self().parent_path() / "icu").string());
   EXPECT_EQ(value(started, "web process rules"), system_tz_version());
 }
@@ -69,7 +59,7 @@ TEST(program_start, finds_the_installed_file_beside_the_program) {
   fs::copy_file(self(), prefix / "bin" / self().filename());
   fs::copy_file(self().parent_path() / "icu/zoneinfo64.res",
                 prefix / "share/horalo/icu/zoneinfo64.res");
-  const auto started = report(run("env -u ICU_TIMEZONE_FILES_DIR '" +
+  const auto started = report(command_output("env -u ICU_TIMEZONE_FILES_DIR '" +
                                   (prefix / "bin" / self().filename()).string() + "' --start"));
   fs::remove_all(prefix);
   EXPECT_EQ(value(started, "variable"), (prefix / "share/horalo/icu").string());
@@ -78,7 +68,7 @@ TEST(program_start, finds_the_installed_file_beside_the_program) {
 
 TEST(program_start, leaves_a_value_from_the_environment_alone) {
   const auto started =
-      report(run("env ICU_TIMEZONE_FILES_DIR=/elsewhere '" + self().string() + "' --start"));
+      report(command_output("env ICU_TIMEZONE_FILES_DIR=/elsewhere '" + self().string() + "' --start"));
   EXPECT_EQ(value(started, "variable"), "/elsewhere");
 }
 
@@ -91,7 +81,7 @@ int main(int argc, char **argv) {
     const char *variable = std::getenv("ICU_TIMEZONE_FILES_DIR");
     std::printf("variable=%s\n", variable ? variable : "(unset)");
     std::fflush(stdout);
-    std::fputs(run("'" + self().string() + "' --print-rules").c_str(), stdout);
+    std::fputs(command_output("'" + self().string() + "' --print-rules").c_str(), stdout);
     return 0;
   }
   if (mode == "--print-rules") {

@@ -5,6 +5,7 @@
 // The variable is set in main() before any ICU call: ICU reads it once per process.
 
 #include "c_library_time.h"
+#include "command_output.h"
 
 #include <gtest/gtest.h>
 #include <unicode/basictz.h>
@@ -253,14 +254,7 @@ void compare(const std::string &id, const icu_zone &icu, const std::string &file
 std::string run_without_the_file(const std::string &argument) {
   const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string command = "env -u ICU_TIMEZONE_FILES_DIR '" + self + "' " + argument;
-  std::string out;
-  if (FILE *pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (const auto n = std::fread(buffer, 1, sizeof buffer, pipe))
-      out.append(buffer, n);
-    pclose(pipe);
-  }
-  return out;
+  return command_output(command);
 }
 
 TEST(system_zone_rules, are_the_rules_icu_loads) {
