@@ -28,7 +28,8 @@ TEST(asset_provider, the_compiled_table_gives_back_every_page_file) {
   std::vector<std::string> files_on_disk;
   for (const auto &item : fs::recursive_directory_iterator(page_dir))
     if (item.is_regular_file())
-      files_on_disk.push_back("/" + item.path().lexically_relative(page_dir).generic_string());
+      files_on_disk.push_back(
+          std::string(1, '/').append(item.path().lexically_relative(page_dir).generic_string()));
   std::sort(files_on_disk.begin(), files_on_disk.end());
   ASSERT_FALSE(files_on_disk.empty());
 
