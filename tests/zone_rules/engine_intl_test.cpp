@@ -6,6 +6,8 @@
 
 #include "c_library_time.h"
 
+#include "command_output.h"
+
 #include <gtest/gtest.h>
 #include <jsc/jsc.h>
 
@@ -122,13 +124,7 @@ constexpr const char *k_zone_list_script =
 TEST(web_engine_intl, lists_and_names_zones_as_without_the_file) {
   const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string command = "env -u ICU_TIMEZONE_FILES_DIR '" + self + "' --print-zone-list";
-  std::string without;
-  if (FILE *pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    while (const auto n = std::fread(buffer, 1, sizeof buffer, pipe))
-      without.append(buffer, n);
-    pclose(pipe);
-  }
+  const std::string without = command_output(command);
   ASSERT_NE(without.find("Asia/Calcutta"), std::string::npos) << without;
   EXPECT_EQ(evaluate(k_zone_list_script) + "\n", without);
 }
