@@ -5,7 +5,6 @@
 // The variable is set in main() before the engine starts: ICU reads it once per process.
 
 #include "c_library_time.h"
-
 #include "command_output.h"
 
 #include <gtest/gtest.h>
