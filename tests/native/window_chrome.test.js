@@ -69,6 +69,33 @@ test('a double click on the title bar maximises the window and another restores 
   });
 });
 
+test('the frameless window is resized by dragging its edges and corners', async () => {
+  await withShippedWindow(async (id) => {
+    const cases = [
+      { name: 'right edge', at: (b) => ({ x: b.x + b.width - 2, y: b.y + 350 }), by: { x: 100, y: 0 },
+        expect: { x: 0, y: 0, width: 100, height: 0 } },
+      { name: 'bottom-right corner', at: (b) => ({ x: b.x + b.width - 2, y: b.y + b.height - 8 }),
+        by: { x: -80, y: 60 }, expect: { x: 0, y: 0, width: -80, height: 60 } },
+      { name: 'left edge', at: (b) => ({ x: b.x + 1, y: b.y + 350 }), by: { x: -60, y: 0 },
+        expect: { x: -60, y: 0, width: 60, height: 0 } },
+      { name: 'a press inside the rim', at: (b) => ({ x: b.x + b.width - 30, y: b.y + 350 }),
+        by: { x: 100, y: 0 }, expect: { x: 0, y: 0, width: 0, height: 0 } },
+    ];
+    for (const { name, at, by, expect } of cases) {
+      const before = geometry(desktop.xs.env, id);
+      const from = at(before);
+      await drag(from, { x: from.x + by.x, y: from.y + by.y });
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      const after = geometry(desktop.xs.env, id);
+      const change = { x: after.x - before.x, y: after.y - before.y,
+        width: after.width - before.width, height: after.height - before.height };
+      for (const key of Object.keys(expect)) {
+        assert.ok(Math.abs(change[key] - expect[key]) <= 4, `${name}: ${key} changed by ${change[key]}`);
+      }
+    }
+  });
+});
+
 test('the close button ends the program with status 0', async () => {
   await withShippedWindow(async (id, app) => {
     const box = geometry(desktop.xs.env, id);

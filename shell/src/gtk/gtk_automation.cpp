@@ -17,7 +17,7 @@ WebKitWebView *on_create_web_view(WebKitAutomationSession *, gpointer user_data)
   const window_config &config = runtime.context.config.windows.front();
   GtkWindow *window = make_window(runtime, config);
   WebKitWebView *web_view = make_web_view(runtime, config, window, true);
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(web_view));
+  fill_window(window, config, web_view);
   gtk_widget_show_all(GTK_WIDGET(window));
   return web_view;
 }

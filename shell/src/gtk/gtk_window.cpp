@@ -1,6 +1,7 @@
 #include "gtk_window.h"
 
 #include "gtk_page_origin.h"
+#include "gtk_resize_edges.h"
 #include "gtk_web_view.h"
 
 #include <string>
@@ -47,6 +48,12 @@ GtkWindow *make_window(app_runtime &runtime, const window_config &config) {
   return window;
 }
 
+void fill_window(GtkWindow *window, const window_config &config, WebKitWebView *web_view) {
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(web_view));
+  if (!config.decorations && config.resizable)
+    add_resize_edges(window, GTK_WIDGET(web_view));
+}
+
 result<GtkWindow *> open_window(app_runtime &runtime, const window_config &config) {
   GtkWindow *window = make_window(runtime, config);
   WebKitWebView *web_view = make_web_view(runtime, config, window, false);
@@ -54,7 +61,7 @@ result<GtkWindow *> open_window(app_runtime &runtime, const window_config &confi
     gtk_widget_destroy(GTK_WIDGET(window));
     return error{"the web view could not be created"};
   }
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(web_view));
+  fill_window(window, config, web_view);
   webkit_web_view_load_uri(web_view, first_address(config.url).c_str());
   if (config.visible)
     gtk_widget_show_all(GTK_WIDGET(window));
