@@ -3,7 +3,7 @@
 //   WebDriver:   executeScript(`return (${source})(arguments[0])`, [options])
 // It runs synchronously, leaves the board as it found it and returns plain figures in milliseconds.
 (function probeZoneBoard(options) {
-  const settings = Object.assign({ renders: 10, steps: 1000, query: 'america/new york' }, options || {});
+  const settings = Object.assign({ renders: 30, steps: 1000, query: 'america/new york' }, options || {});
   const now = () => performance.now();
   const forceLayout = () => document.getElementById('tz-list').getBoundingClientRect().height +
     document.body.offsetHeight;
@@ -94,6 +94,8 @@
     zones: state.timezones.length,
     rowsInView: state.visibleTzs.size,
     timerStepMs: timerStep(),
+    // The first rebuild after load still runs on engine code that has not warmed up.
+    renderListFirst: renderScript[0],
     renderList: summary(renderScript),
     renderListWithLayout: summary(renderWithLayout),
     updateAllPerStep: summary(stepScript),
