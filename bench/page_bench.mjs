@@ -34,6 +34,7 @@ try {
     console.log(`${figures.engine}; load average ${(await import('node:os')).loadavg()[0].toFixed(1)}`);
     console.log(`viewport ${figures.viewport.join(' x ')}, ${figures.zones} zones, ${figures.rowsInView} rows in view, ` +
       `timer step ${ms(figures.timerStepMs)}`);
+    console.log(`${'renderList, first rebuild after load'.padEnd(40)} ${ms(figures.renderListFirst)}`);
     line('renderList', figures.renderList);
     line('renderList + layout', figures.renderListWithLayout);
     line('updateAll per scrub step', figures.updateAllPerStep);

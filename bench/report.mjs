@@ -136,6 +136,10 @@ for (const [key, name] of [['renderList', 'renderList'], ['renderListWithLayout'
     pageRows.push([name, engine, String(s.count), fixed(s.median, 3), fixed(s.p95, 3), fixed(s.max, 3)]);
   }
 }
+for (const engine of ['WebKitGTK', 'Chromium']) {
+  const first = page[engine]?.renderListFirst;
+  if (first !== undefined) pageRows.push(['renderList, first rebuild after load', engine, '1', fixed(first, 3), '', '']);
+}
 table(['figure', 'engine', 'samples', 'median', 'p95', 'max'], pageRows);
 for (const engine of ['WebKitGTK', 'Chromium']) {
   if (page[engine]) {
