@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -106,6 +107,48 @@ TEST(asset_provider, a_stream_that_does_not_decode_is_a_missing_entry) {
     table.stored("/page.html", c.stored);
     EXPECT_FALSE(table.provider().get("/page.html").has_value());
   }
+}
+
+// Decoders reuse each other's working memory: whatever order files are decoded in, on however many
+// threads, and after a stream that failed half-way, every file still comes back whole.
+TEST(asset_provider, decoding_again_in_any_order_and_on_two_threads_gives_the_same_bytes) {
+  const auto text = [](std::size_t size, int seed) {
+    std::string out;
+    for (int i = 0; out.size() < size; ++i)
+      out += "line " + std::to_string((i + seed) * 7919 % 100'003) + "\n";
+    return out;
+  };
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"/a.txt", "tiny"},
+      {"/b.html", text(44'000, 1)},
+      {"/c.css", text(3'000, 2)},
+      {"/d.txt", text(400'000, 3)},
+  };
+  asset_fixture table;
+  for (const auto &[key, content] : files)
+    table.file(key, content);
+  const auto good = asset_fixture::compress(text(20'000, 4));
+  table.stored("/broken", {good.begin(), good.begin() + static_cast<long>(good.size() / 2)});
+  const auto assets = table.provider();
+
+  const auto decode_in_turn = [&](shell::asset_provider provider, int rounds, int &mismatches) {
+    for (int round = 0; round < rounds; ++round)
+      for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto &[key, content] = files[(i + static_cast<std::size_t>(round)) % files.size()];
+        const auto decoded = provider.get(key);
+        if (!decoded || std::string(decoded->begin(), decoded->end()) != content)
+          ++mismatches;
+        if (provider.get("/broken"))
+          ++mismatches;
+      }
+  };
+  int first = 0;
+  int second = 0;
+  std::thread other([&] { decode_in_turn(assets, 20, second); });
+  decode_in_turn(assets, 20, first);
+  other.join();
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 0);
 }
 
 } // namespace

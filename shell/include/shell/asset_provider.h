@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 namespace shell {
+
+class decoder_memory;
 
 // One embedded file: its key ("/" + path relative to the page folder) and one Brotli stream.
 struct asset_entry {
@@ -17,8 +20,7 @@ struct asset_entry {
 // Read access to the compiled-in asset table. Entries are sorted by key (byte order).
 class asset_provider {
 public:
-  explicit asset_provider(std::span<const asset_entry> sorted_entries) noexcept
-      : m_entries(sorted_entries) {}
+  explicit asset_provider(std::span<const asset_entry> sorted_entries);
 
   void set_up() const noexcept {}
 
@@ -32,6 +34,8 @@ public:
 
 private:
   std::span<const asset_entry> m_entries;
+  // Shared by copies; guarded inside, so copies may decode on different threads.
+  std::shared_ptr<decoder_memory> m_memory;
 };
 
 } // namespace shell

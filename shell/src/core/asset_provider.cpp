@@ -1,5 +1,7 @@
 #include "shell/asset_provider.h"
 
+#include "decoder_memory.h"
+
 #include <brotli/decode.h>
 
 #include <algorithm>
@@ -13,9 +15,9 @@ using decoder_ptr = std::unique_ptr<BrotliDecoderState, decltype(&BrotliDecoderD
 // Decodes one whole stream. The decoder's own window is copied out as it fills, so the buffer
 // never has to be zero-filled ahead of the data. Truncation, corruption and bytes after the end of
 // the stream all count as a stream that does not decode.
-std::optional<std::vector<std::uint8_t>> decode_stream(std::span<const std::uint8_t> stored) {
-  const decoder_ptr decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr),
-                            &BrotliDecoderDestroyInstance);
+std::optional<std::vector<std::uint8_t>> decode_stream(std::span<const std::uint8_t> stored,
+                                                       decoder_memory &memory) {
+  const decoder_ptr decoder(memory.new_decoder(), &BrotliDecoderDestroyInstance);
   if (!decoder)
     return std::nullopt;
 
@@ -44,13 +46,16 @@ std::optional<std::vector<std::uint8_t>> decode_stream(std::span<const std::uint
 
 } // namespace
 
+asset_provider::asset_provider(std::span<const asset_entry> sorted_entries)
+    : m_entries(sorted_entries), m_memory(std::make_shared<decoder_memory>()) {}
+
 std::optional<std::vector<std::uint8_t>> asset_provider::get(std::string_view key) const {
   const auto entry = std::lower_bound(
       m_entries.begin(), m_entries.end(), key,
       [](const asset_entry &candidate, std::string_view wanted) { return candidate.key < wanted; });
   if (entry == m_entries.end() || entry->key != key)
     return std::nullopt;
-  return decode_stream(entry->stored);
+  return decode_stream(entry->stored, *m_memory);
 }
 
 } // namespace shell
