@@ -75,12 +75,11 @@ bool can_resize(GtkWindow *window) {
   if (!toplevel)
     return false;
   const GdkWindowState state = gdk_window_get_state(toplevel);
-  return (state & (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN |
-                   GDK_WINDOW_STATE_TILED)) == 0;
+  return (state &
+          (GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_TILED)) == 0;
 }
 
-std::optional<GdkWindowEdge> edge_under(GtkWidget *content, edge_state &state, double x,
-                                        double y) {
+std::optional<GdkWindowEdge> edge_under(GtkWidget *content, edge_state &state, double x, double y) {
   if (!can_resize(state.window))
     return std::nullopt;
   return edge_at(x, y, gtk_widget_get_allocated_width(content),
