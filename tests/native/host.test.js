@@ -21,7 +21,7 @@ test('the shipped program opens one undecorated 1200x700 window titled horalo an
     const { code, stderr } = await app.exit();
     assert.equal(code, 0, stderr);
   } finally {
-    app.kill();
+    await app.stop();
   }
 });
 

@@ -21,7 +21,7 @@ async function withShippedWindow(body) {
     await new Promise((resolve) => setTimeout(resolve, 1500));
     return await body(id, app);
   } finally {
-    app.kill();
+    await app.stop();
   }
 }
 

@@ -22,7 +22,12 @@ function startApp(binary, env) {
         setTimeout(() => reject(new Error('the application did not exit')), timeoutMs));
       return Promise.race([exited, timer]);
     },
-    kill() { child.kill('SIGKILL'); },
+    // Ends the program and waits until its window is gone, so the next start cannot find it.
+    async stop() {
+      child.kill('SIGKILL');
+      await exited;
+      await waitFor(() => findWindows(env, 'horalo').length === 0, 5000, 'the old window to go');
+    },
   };
 }
 
