@@ -190,7 +190,10 @@ if (soakNative) {
   const span = (values) => [fixed(values[0]), fixed(values[values.length - 1]), fixed(Math.min(...values)), fixed(Math.max(...values))];
   say(`Native window left running under Xvfb, its process tree sampled every minute (${samples.length} samples over ` +
     `${fixed(samples[samples.length - 1][0], 0)} min). PSS splits shared library pages among every program that maps ` +
-    'them, so it moves when other programs on the machine start or end; private memory is the tree\'s own.');
+    'them, so it moves when other programs on the machine start or end; private memory is the tree\'s own, and ' +
+    'it also dips for a sample in which another process shares some of the tree\'s pages for a moment (RSS, which ' +
+    'counts every resident page once per process, then stays level). A leak shows as private memory and RSS ' +
+    'climbing together.');
   say();
   const rows = [['PSS, MiB', ...span(mib(1))]];
   if (samples[0].length >= 5) rows.push(['RSS, MiB', ...span(mib(2))], ['private, MiB', ...span(mib(3))]);
@@ -237,7 +240,7 @@ const plot = [
   `plot for [i=0:3] "${out}start.dat" index i using 1:3 with linespoints title word("Horalo bare-WebKitGTK bare-tuned MiniBrowser", i+1)`,
 ];
 if (soakNative) {
-  plot.push('set xlabel "minutes"', 'set ylabel "PSS, MiB"', 'set title "Native window left running"',
+  plot.push('set xlabel "minutes"', 'set xtics 5', 'set ylabel "MiB"', 'set title "Native window left running"',
     `plot "${out}soak_native.tsv" skip 1 using 1:($2/1024) with linespoints title "PSS", "" skip 1 using 1:($4/1024) with linespoints title "private"`);
 }
 plot.push('unset multiplot');
