@@ -78,7 +78,8 @@ test('the frameless window is resized by dragging its edges and corners', async 
         by: { x: -80, y: 60 }, expect: { x: 0, y: 0, width: -80, height: 60 } },
       { name: 'left edge', at: (b) => ({ x: b.x + 1, y: b.y + 350 }), by: { x: -60, y: 0 },
         expect: { x: -60, y: 0, width: 60, height: 0 } },
-      { name: 'a press inside the rim', at: (b) => ({ x: b.x + b.width - 30, y: b.y + 350 }),
+      { name: 'a press on the list\'s scroll bar, just inside the rim',
+        at: (b) => ({ x: b.x + b.width - 5, y: b.y + 350 }),
         by: { x: 100, y: 0 }, expect: { x: 0, y: 0, width: 0, height: 0 } },
     ];
     for (const { name, at, by, expect } of cases) {

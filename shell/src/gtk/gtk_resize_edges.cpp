@@ -6,7 +6,9 @@
 namespace shell::gtk {
 namespace {
 
-constexpr int k_border = 5;
+// The rim lies over the page, so it is kept thin: a page's scroll bar along the right edge stays
+// within reach. Corners reach further along each side, so they are easy to hit from either edge.
+constexpr int k_border = 3;
 constexpr int k_corner = 16;
 
 struct edge_state {
@@ -21,7 +23,6 @@ struct edge_state {
   }
 };
 
-// Corners reach k_corner along each side, so they are easy to hit from either edge.
 std::optional<GdkWindowEdge> edge_at(double x, double y, int width, int height) {
   const bool left = x < k_border, right = x >= width - k_border;
   const bool top = y < k_border, bottom = y >= height - k_border;
