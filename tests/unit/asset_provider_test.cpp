@@ -149,6 +149,14 @@ TEST(asset_provider, decoding_again_in_any_order_and_on_two_threads_gives_the_sa
   other.join();
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 0);
+
+  // A provider that was handed on by moving still decodes.
+  auto handed_on = assets;
+  const auto receiver = std::move(handed_on);
+  int after_move = 0;
+  decode_in_turn(handed_on, 1, after_move);
+  decode_in_turn(receiver, 1, after_move);
+  EXPECT_EQ(after_move, 0);
 }
 
 } // namespace

@@ -21,6 +21,9 @@ struct asset_entry {
 class asset_provider {
 public:
   explicit asset_provider(std::span<const asset_entry> sorted_entries);
+  // Copies share the decoders' memory. Moving copies too, so no provider is left without it.
+  asset_provider(const asset_provider &) = default;
+  asset_provider &operator=(const asset_provider &) = default;
 
   void set_up() const noexcept {}
 
@@ -34,7 +37,7 @@ public:
 
 private:
   std::span<const asset_entry> m_entries;
-  // Shared by copies; guarded inside, so copies may decode on different threads.
+  // Guarded inside, so copies may decode on different threads.
   std::shared_ptr<decoder_memory> m_memory;
 };
 
