@@ -97,6 +97,24 @@ test('the frameless window is resized by dragging its edges and corners', async 
   });
 });
 
+test('a scrub that starts on the page keeps going over the resize rim', async () => {
+  await withSession(desktop, async (page) => {
+    const id = await waitFor(() => x(desktop.xs.env, 'xdotool', ['search', '--onlyvisible', '--name', '^horalo$'])
+      .trim().split('\n')[0], 10000, 'the window');
+    const box = geometry(desktop.xs.env, id);
+    const [timeX, timeY] = await page.execute(
+      'const r = document.getElementById("main-time").getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]');
+    const before = await page.execute('return state.baseDate.getTime()');
+    const from = { x: Math.round(box.x + timeX), y: Math.round(box.y + timeY) };
+    const to = { x: box.x + box.width - 1, y: from.y };
+    await drag(from, to);
+    const moved = (await page.execute('return state.baseDate.getTime()')) - before;
+    // 1 px of travel is 0.4 minutes.
+    const expected = (to.x - from.x) * 0.4 * 60000;
+    assert.ok(Math.abs(moved - expected) < 60000, `moved ${moved / 60000} min, expected ${expected / 60000}`);
+  });
+});
+
 test('the close button ends the program with status 0', async () => {
   await withShippedWindow(async (id, app) => {
     const box = geometry(desktop.xs.env, id);

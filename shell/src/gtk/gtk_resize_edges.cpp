@@ -105,10 +105,14 @@ void show_edge(GtkWidget *content, edge_state &state, std::optional<GdkWindowEdg
   gdk_window_set_cursor(surface, cursor);
 }
 
-// Runs before the web view's own handlers: motion on the rim is not the page's to see.
+// Runs before the web view's own handlers: motion on the rim is not the page's to see, unless a
+// button is held, as in a drag that began on the page and passes over the rim.
 gboolean on_motion(GtkWidget *content, GdkEventMotion *event, gpointer user_data) {
   auto &state = *static_cast<edge_state *>(user_data);
-  const auto edge = edge_under(content, state, event->x, event->y);
+  constexpr auto k_buttons = GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK;
+  const auto edge = (event->state & k_buttons) != 0
+                        ? std::nullopt
+                        : edge_under(content, state, event->x, event->y);
   show_edge(content, state, edge);
   return edge ? TRUE : FALSE;
 }
