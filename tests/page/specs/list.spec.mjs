@@ -76,9 +76,12 @@ test.describe('zone rows against the system tz database', () => {
 });
 
 test.describe('hour offset rounds halves towards later', () => {
-  const at = Date.parse('2024-01-15T12:00:00Z');
+  const midJanuary = Date.parse('2024-01-15T12:00:00Z');
+  // Samoa's American side is a day behind and Kiritimati a day ahead: their wall clocks stand two
+  // dates apart, here across the end of January.
+  const endOfJanuary = Date.parse('2024-01-31T10:30:00Z');
   const tables = [
-    ['UTC', [
+    ['UTC', midJanuary, [
       [['Asia/Kolkata', 'Asia/Calcutta'], '+6h'],
       [['America/St_Johns'], '-3h'],
       [['Asia/Kathmandu', 'Asia/Katmandu'], '+6h'],
@@ -87,15 +90,25 @@ test.describe('hour offset rounds halves towards later', () => {
       [['Pacific/Kiritimati'], '+14h'],
       [['Africa/Abidjan'], ''],
     ]],
-    ['Asia/Kolkata', [
+    ['Asia/Kolkata', midJanuary, [
       [['Asia/Karachi'], ''],
       [['Asia/Kathmandu', 'Asia/Katmandu'], ''],
       [['Asia/Dhaka'], '+1h'],
       [['Africa/Abidjan'], '-5h'],
       [['Asia/Kolkata', 'Asia/Calcutta'], ''],
     ]],
+    ['Pacific/Pago_Pago', endOfJanuary, [
+      [['Pacific/Kiritimati'], '+25h'],
+      [['Pacific/Tongatapu'], '+24h'],
+      [['Pacific/Honolulu'], '+1h'],
+    ]],
+    ['Pacific/Kiritimati', endOfJanuary, [
+      [['Pacific/Pago_Pago'], '-25h'],
+      [['Pacific/Niue'], '-25h'],
+      [['Europe/London'], '-14h'],
+    ]],
   ];
-  for (const [reference, cases] of tables) {
+  for (const [reference, at, cases] of tables) {
     test.describe(`from ${reference}`, () => {
       test.use({ timezoneId: reference });
       test('offsets', async ({ page }) => {
