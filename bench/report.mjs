@@ -191,9 +191,9 @@ if (soakNative) {
   say(`Native window left running under Xvfb, its process tree sampled every minute (${samples.length} samples over ` +
     `${fixed(samples[samples.length - 1][0], 0)} min). PSS splits shared library pages among every program that maps ` +
     'them, so it moves when other programs on the machine start or end; private memory is the tree\'s own, and ' +
-    'it also dips for a sample in which another process shares some of the tree\'s pages for a moment (RSS, which ' +
-    'counts every resident page once per process, then stays level). A leak shows as private memory and RSS ' +
-    'climbing together.');
+    'it can dip for a sample when another process briefly maps some of the tree\'s pages (RSS, which counts ' +
+    'every resident page once per process, then stays level). A leak shows as private memory and RSS climbing ' +
+    'together.');
   say();
   const rows = [['PSS, MiB', ...span(mib(1))]];
   if (samples[0].length >= 5) rows.push(['RSS, MiB', ...span(mib(2))], ['private, MiB', ...span(mib(3))]);

@@ -4,7 +4,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { waitFor } = require('./support/x_session');
 const { startApp } = require('./support/app_process');
-const { geometry, netWmState, property, x } = require('./support/x_window');
+const { findWindows, geometry, netWmState, property, x } = require('./support/x_window');
 const { shipped, useDesktop, withSession, settle } = require('./support/fixtures');
 
 const desktop = useDesktop(test);
@@ -12,6 +12,8 @@ const desktop = useDesktop(test);
 const isMaximized = (id) => /MAXIMIZED_VERT/.test(netWmState(desktop.xs.env, id));
 const isMinimized = (id) => /HIDDEN/.test(netWmState(desktop.xs.env, id));
 const xdotool = (...args) => x(desktop.xs.env, 'xdotool', args.map(String));
+// The window a WebDriver session opened.
+const sessionWindow = () => waitFor(() => findWindows(desktop.xs.env, 'horalo')[0], 10000, 'the window');
 
 // The shipped program, waited for until its page is ready to take input.
 async function withShippedWindow(body) {
@@ -99,8 +101,7 @@ test('the frameless window is resized by dragging its edges and corners', async 
 
 test('a scrub that starts on the page keeps going over the resize rim', async () => {
   await withSession(desktop, async (page) => {
-    const id = await waitFor(() => x(desktop.xs.env, 'xdotool', ['search', '--onlyvisible', '--name', '^horalo$'])
-      .trim().split('\n')[0], 10000, 'the window');
+    const id = await sessionWindow();
     const box = geometry(desktop.xs.env, id);
     const [timeX, timeY] = await page.execute(
       'const r = document.getElementById("main-time").getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]');
@@ -127,8 +128,7 @@ test('the close button ends the program with status 0', async () => {
 
 test('the minimise and maximise buttons act on the real window', async () => {
   await withSession(desktop, async (page) => {
-    const id = await waitFor(() => x(desktop.xs.env, 'xdotool', ['search', '--onlyvisible', '--name', '^horalo$'])
-      .trim().split('\n')[0], 10000, 'the window');
+    const id = await sessionWindow();
     await page.click(await page.find('#titlebar-maximize'));
     await waitFor(() => isMaximized(id), 5000, 'maximised by the button');
     await page.click(await page.find('#titlebar-maximize'));
@@ -146,7 +146,7 @@ test('the minimise and maximise buttons act on the real window', async () => {
 
 test('operations outside the grants are refused with their names and change nothing', async () => {
   await withSession(desktop, async (page) => {
-    const id = x(desktop.xs.env, 'xdotool', ['search', '--onlyvisible', '--name', '^horalo$']).trim().split('\n')[0];
+    const id = await sessionWindow();
     const before = geometry(desktop.xs.env, id);
     for (const [op, args] of [
       ['skiff:window.maximize', {}],
