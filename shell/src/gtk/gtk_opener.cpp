@@ -1,3 +1,4 @@
+#include "call_args.h"
 #include "gtk_handles.h"
 #include "shell/page_scripts.h"
 #include "shell/plugin.h"
@@ -9,12 +10,6 @@
 
 namespace shell {
 namespace {
-
-std::optional<std::string> string_arg(const nlohmann::json &args, const char *name) {
-  if (!args.is_object() || !args.contains(name) || !args.at(name).is_string())
-    return std::nullopt;
-  return args.at(name).get<std::string>();
-}
 
 void launch_uri(const std::string &uri, responder &reply) {
   GError *raw = nullptr;

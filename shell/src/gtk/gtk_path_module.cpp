@@ -1,8 +1,10 @@
+#include "call_args.h"
 #include "gtk_handles.h"
 #include "gtk_modules.h"
 
 #include <glib.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -11,13 +13,6 @@
 
 namespace shell::gtk {
 namespace {
-
-std::optional<std::string> text_arg(const nlohmann::json &args, const char *name) {
-  const auto found = args.find(name);
-  if (found == args.end() || !found->is_string())
-    return std::nullopt;
-  return found->get<std::string>();
-}
 
 std::optional<std::vector<std::string>> texts_arg(const nlohmann::json &args, const char *name) {
   const auto found = args.find(name);
@@ -61,15 +56,28 @@ std::optional<std::string> base_directory(std::string_view name) {
   return std::nullopt;
 }
 
-// A joined path with "." and ".." folded and repeated separators removed, without touching disk.
+// A path with "." and ".." folded and repeated separators removed, without touching disk. A
+// relative path keeps the ".." that climb above its start ("../a/../b" is "../b").
 std::string normalize(const std::string &path) {
   if (path.empty())
     return ".";
   if (g_path_is_absolute(path.c_str()))
     return take(g_canonicalize_filename(path.c_str(), nullptr));
-  // Canonicalise against a stand-in root, then drop it again.
-  const std::string folded = take(g_canonicalize_filename(path.c_str(), "/"));
-  return folded == "/" ? "." : folded.substr(1);
+  std::vector<std::string> kept;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const auto end = std::min(path.find('/', start), path.size());
+    const std::string segment = path.substr(start, end - start);
+    if (segment == ".." && !kept.empty() && kept.back() != "..")
+      kept.pop_back();
+    else if (!segment.empty() && segment != ".")
+      kept.push_back(segment);
+    start = end + 1;
+  }
+  std::string out;
+  for (const auto &segment : kept)
+    out += (out.empty() ? "" : "/") + segment;
+  return out.empty() ? "." : out;
 }
 
 std::string join(const std::vector<std::string> &parts) {
@@ -95,7 +103,7 @@ bool run_path_operation(const module_call &call, responder &reply) {
     return true;
   }
   if (op == "resolve_directory") {
-    auto name = text_arg(call.args, "directory");
+    auto name = string_arg(call.args, "directory");
     auto base = name ? base_directory(*name) : std::nullopt;
     if (!base)
       reply.reject("resolve_directory needs a known `directory` name");
@@ -103,7 +111,7 @@ bool run_path_operation(const module_call &call, responder &reply) {
       reply.resolve(*base);
     return true;
   }
-  auto path = text_arg(call.args, "path");
+  auto path = string_arg(call.args, "path");
   if (op != "normalize" && op != "dirname" && op != "extname" && op != "basename" &&
       op != "is_absolute")
     return false;

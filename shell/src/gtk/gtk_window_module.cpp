@@ -1,8 +1,12 @@
+#include "gtk_handles.h"
 #include "gtk_modules.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <limits>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace shell::gtk {
@@ -56,11 +60,34 @@ nlohmann::json describe(GdkMonitor *monitor) {
           {"scale_factor", scale}};
 }
 
-std::optional<std::pair<int, int>> point_arg(const nlohmann::json &args) {
-  const auto x = args.find("x"), y = args.find("y");
-  if (x == args.end() || y == args.end() || !x->is_number() || !y->is_number())
+// A coordinate from the page: any number that fits a screen position, or nothing.
+std::optional<int> coordinate_arg(const nlohmann::json &args, const char *name) {
+  const auto found = args.find(name);
+  if (found == args.end() || !found->is_number())
     return std::nullopt;
-  return std::pair{x->get<int>(), y->get<int>()};
+  const double value = found->get<double>();
+  if (!std::isfinite(value) || value < std::numeric_limits<int>::min() ||
+      value > std::numeric_limits<int>::max())
+    return std::nullopt;
+  return static_cast<int>(value);
+}
+
+std::optional<std::pair<int, int>> point_arg(const nlohmann::json &args) {
+  const auto x = coordinate_arg(args, "x"), y = coordinate_arg(args, "y");
+  if (!x || !y)
+    return std::nullopt;
+  return std::pair{*x, *y};
+}
+
+// A desktop theme named like "Adwaita-dark" is dark even when the application asks for nothing.
+bool prefers_dark() {
+  gboolean dark = FALSE;
+  gchar *raw_name = nullptr;
+  g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark,
+               "gtk-theme-name", &raw_name, nullptr);
+  const gchar_ptr name(raw_name);
+  const std::string_view theme = name ? name.get() : "";
+  return dark || theme.ends_with("-dark") || theme.ends_with("-Dark");
 }
 
 bool run_monitor_query(const view_state &view, std::string_view op, const nlohmann::json &args,
@@ -78,21 +105,22 @@ bool run_monitor_query(const view_state &view, std::string_view op, const nlohma
       monitors.push_back(describe(gdk_display_get_monitor(display, i)));
     reply.resolve(std::move(monitors));
   } else if (op == "monitor_from_point") {
+    // Positions here are physical pixels, as the monitors' own; GDK works in logical ones.
     const auto point = point_arg(args);
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(view.window));
     if (!point)
       reply.reject("monitor_from_point needs numeric `x` and `y`");
     else
-      reply.resolve(
-          describe(gdk_display_get_monitor_at_point(display, point->first, point->second)));
+      reply.resolve(describe(
+          gdk_display_get_monitor_at_point(display, point->first / scale, point->second / scale)));
   } else if (op == "cursor_position") {
     int x = 0, y = 0;
     gdk_device_get_position(gdk_seat_get_pointer(gdk_display_get_default_seat(display)), nullptr,
                             &x, &y);
-    reply.resolve(position_of(x, y));
+    const int scale = gtk_widget_get_scale_factor(GTK_WIDGET(view.window));
+    reply.resolve(position_of(x * scale, y * scale));
   } else if (op == "theme") {
-    gboolean dark = FALSE;
-    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
-    reply.resolve(dark ? "dark" : "light");
+    reply.resolve(prefers_dark() ? "dark" : "light");
   } else {
     return false;
   }
