@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace zoneinfo_gen {
 namespace {
@@ -273,12 +274,12 @@ shell::result<resource> rebuild_zoneinfo64(const resource &icu,
     return shell::error{"ICU's zoneinfo64 lacks its Names, Zones, Rules or TZVersion"};
 
   converter convert(icu, zoneinfo_dir, report);
-  const auto zones = convert.zones();
+  auto zones = convert.zones();
   resource out;
   out.type = resource::kind::table;
   for (const auto &[key, child] : icu.children) {
     if (key == "Zones")
-      out.children.emplace_back(key, zones);
+      out.children.emplace_back(key, std::move(zones));
     else if (key == "Rules")
       out.children.emplace_back(key, convert.rules(*icu_rules));
     else if (key == "TZVersion")

@@ -90,10 +90,10 @@ std::optional<GdkWindowEdge> edge_under(GtkWidget *content, edge_state &state, d
 void show_edge(GtkWidget *content, edge_state &state, std::optional<GdkWindowEdge> edge) {
   if (edge == state.shown)
     return;
-  state.shown = edge;
   GdkWindow *surface = gtk_widget_get_window(content);
   if (!surface)
     return;
+  state.shown = edge;
   GdkCursor *cursor = nullptr;
   if (edge) {
     GdkCursor *&cached = state.cursors[static_cast<std::size_t>(*edge)];
