@@ -27,6 +27,17 @@ async function withShippedWindow(body) {
   }
 }
 
+// Reads until the reading is done or the time is up, and gives back the last reading.
+async function readUntil(read, done, timeoutMs) {
+  const deadline = Date.now() + timeoutMs;
+  let value = await read();
+  while (!done(value) && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    value = await read();
+  }
+  return value;
+}
+
 async function drag(from, to) {
   xdotool('mousemove', from.x, from.y);
   xdotool('mousedown', 1);
@@ -48,8 +59,9 @@ test('pressing and moving on the title bar moves the window; a press on a button
     assert.ok(Math.abs(moved.x - start.x - 120) <= 4, `moved by ${moved.x - start.x}`);
     assert.ok(Math.abs(moved.y - start.y - 60) <= 4, `moved by ${moved.y - start.y}`);
 
-    // The minimise button sits 23 px from the right edge of the 46 px-wide close button's left.
-    await drag({ x: moved.x + 1200 - 115, y: moved.y + 16 }, { x: moved.x + 900, y: moved.y + 200 });
+    // A press on the minimise button (the middle one of three 46 px buttons at the right end),
+    // released far away.
+    await drag({ x: moved.x + moved.width - 115, y: moved.y + 16 }, { x: moved.x + 900, y: moved.y + 200 });
     await new Promise((resolve) => setTimeout(resolve, 500));
     const after = geometry(desktop.xs.env, id);
     assert.deepEqual([after.x, after.y], [moved.x, moved.y]);
@@ -74,24 +86,30 @@ test('a double click on the title bar maximises the window and another restores 
 test('the frameless window is resized by dragging its edges and corners', async () => {
   await withShippedWindow(async (id) => {
     const cases = [
-      { name: 'right edge', at: (b) => ({ x: b.x + b.width - 2, y: b.y + 350 }), by: { x: 100, y: 0 },
-        expect: { x: 0, y: 0, width: 100, height: 0 } },
+      { name: 'right edge, its innermost pixel', at: (b) => ({ x: b.x + b.width - 3, y: b.y + 350 }),
+        by: { x: 100, y: 0 }, expect: { x: 0, y: 0, width: 100, height: 0 } },
       { name: 'bottom-right corner', at: (b) => ({ x: b.x + b.width - 2, y: b.y + b.height - 8 }),
         by: { x: -80, y: 60 }, expect: { x: 0, y: 0, width: -80, height: 60 } },
       { name: 'left edge', at: (b) => ({ x: b.x + 1, y: b.y + 350 }), by: { x: -60, y: 0 },
         expect: { x: -60, y: 0, width: 60, height: 0 } },
-      { name: 'a press on the list\'s scroll bar, just inside the rim',
-        at: (b) => ({ x: b.x + b.width - 5, y: b.y + 350 }),
+      { name: 'a press on the list\'s scroll bar, the first pixel inside the rim',
+        at: (b) => ({ x: b.x + b.width - 4, y: b.y + 350 }),
         by: { x: 100, y: 0 }, expect: { x: 0, y: 0, width: 0, height: 0 } },
     ];
+    const changeSince = (before) => {
+      const now = geometry(desktop.xs.env, id);
+      return { x: now.x - before.x, y: now.y - before.y, width: now.width - before.width,
+        height: now.height - before.height };
+    };
     for (const { name, at, by, expect } of cases) {
       const before = geometry(desktop.xs.env, id);
       const from = at(before);
       await drag(from, { x: from.x + by.x, y: from.y + by.y });
-      await new Promise((resolve) => setTimeout(resolve, 500));
-      const after = geometry(desktop.xs.env, id);
-      const change = { x: after.x - before.x, y: after.y - before.y,
-        width: after.width - before.width, height: after.height - before.height };
+      // A resize lands when the window manager gets to it; a press that must not resize is given
+      // the same time to do harm.
+      const matches = (change) => Object.keys(expect).every((key) => Math.abs(change[key] - expect[key]) <= 4);
+      const stays = Object.values(expect).every((v) => v === 0);
+      const change = await readUntil(() => changeSince(before), (c) => !stays && matches(c), stays ? 1000 : 3000);
       for (const key of Object.keys(expect)) {
         assert.ok(Math.abs(change[key] - expect[key]) <= 4, `${name}: ${key} changed by ${change[key]}`);
       }
@@ -109,9 +127,10 @@ test('a scrub that starts on the page keeps going over the resize rim', async ()
     const from = { x: Math.round(box.x + timeX), y: Math.round(box.y + timeY) };
     const to = { x: box.x + box.width - 1, y: from.y };
     await drag(from, to);
-    const moved = (await page.execute('return state.baseDate.getTime()')) - before;
-    // 1 px of travel is 0.4 minutes.
+    // 1 px of travel is 0.4 minutes. The last motion reaches the page when it does.
     const expected = (to.x - from.x) * 0.4 * 60000;
+    const moved = await readUntil(async () => (await page.execute('return state.baseDate.getTime()')) - before,
+      (value) => Math.abs(value - expected) < 60000, 3000);
     assert.ok(Math.abs(moved - expected) < 60000, `moved ${moved / 60000} min, expected ${expected / 60000}`);
   });
 });

@@ -15,11 +15,15 @@ struct answer {
 
 answer call(std::string_view command, const nlohmann::json &args) {
   answer result;
-  shell::responder reply([&](bool ok, nlohmann::json payload) {
-    result.ok = ok;
-    result.payload = std::move(payload);
-  });
-  result.handled = horalo::handle_command(command, args, reply);
+  {
+    // An unanswered responder rejects the call when it goes, so it must go before the result
+    // is handed back.
+    shell::responder reply([&](bool ok, nlohmann::json payload) {
+      result.ok = ok;
+      result.payload = std::move(payload);
+    });
+    result.handled = horalo::handle_command(command, args, reply);
+  }
   return result;
 }
 

@@ -279,6 +279,16 @@ std::string area_of(const std::string &id) {
   return known == std::end(k_areas) - 1 ? "other" : area;
 }
 
+// Split by area, each part could shrink unnoticed; together they must still cover the system's
+// database.
+TEST(system_zone_rules, the_areas_together_compare_most_zones) {
+  std::size_t with_file = 0;
+  for (const auto &id : icu_zone_ids())
+    if (std::filesystem::is_regular_file(std::string(k_zoneinfo) + "/" + id))
+      ++with_file;
+  EXPECT_GT(with_file, 400u);
+}
+
 class every_zone : public testing::TestWithParam<const char *> {};
 
 TEST_P(every_zone, agrees_with_the_c_library) {

@@ -18,9 +18,15 @@ function startApp(binary, env) {
       return waitFor(() => findWindows(env, 'horalo')[0], timeoutMs, 'the horalo window');
     },
     async exit(timeoutMs = 15000) {
-      const timer = new Promise((_, reject) =>
-        setTimeout(() => reject(new Error('the application did not exit')), timeoutMs));
-      return Promise.race([exited, timer]);
+      let timer;
+      const late = new Promise((_, reject) => {
+        timer = setTimeout(() => reject(new Error('the application did not exit')), timeoutMs);
+      });
+      try {
+        return await Promise.race([exited, late]);
+      } finally {
+        clearTimeout(timer);
+      }
     },
     // Ends the program and waits until its window is gone, so the next start cannot find it.
     async stop() {

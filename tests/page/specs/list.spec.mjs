@@ -246,12 +246,16 @@ test('the formatter cache holds at most three formatters for any zone, whatever 
       updateAll();
     }
     const counts = {};
+    let unmatched = 0;
+    const known = new Set([...state.timezones, state.localTz]);
     for (const key of state.formatters.keys()) {
       const zone = key.slice(0, key.indexOf('-{'));
-      counts[zone] = (counts[zone] || 0) + 1;
+      if (known.has(zone)) counts[zone] = (counts[zone] || 0) + 1;
+      else unmatched += 1;
     }
-    return { zones: Object.keys(counts).length, most: Math.max(...Object.values(counts)) };
+    return { zones: Object.keys(counts).length, most: Math.max(...Object.values(counts)), unmatched };
   });
+  expect(perZone.unmatched).toBe(0);
   expect(perZone.zones).toBeGreaterThan(300);
   expect(perZone.most).toBeLessThanOrEqual(3);
 });
