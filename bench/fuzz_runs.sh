@@ -15,6 +15,8 @@ nice cmake --build "$build" -j2 --target fuzz_request fuzz_bridge >/dev/null || 
 # Both targets at once, niced: on a shared machine they take what the others leave.
 for target in request bridge; do
   work="$out/$target"
+  # The corpus carries over from earlier runs; crash inputs count for this run only.
+  rm -rf "$work/artifacts"
   mkdir -p "$work/corpus" "$work/artifacts"
   # A crash stops the target early; its input is left in the artifacts folder.
   nice -n 10 "$build/tests/fuzz/fuzz_$target" -runs="$runs" -print_final_stats=1 \

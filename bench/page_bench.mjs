@@ -39,7 +39,7 @@ try {
     line('renderList + layout', figures.renderListWithLayout);
     line('updateAll per scrub step', figures.updateAllPerStep);
     line('updateAll per scrub step + layout', figures.updateAllPerStepWithLayout);
-    line('updateAll per step, 10-step blocks', figures.updateAllPerStepIn10StepBlocks);
+    line('updateAll per step, 100-step blocks', figures.updateAllPerStepIn100StepBlocks);
     line('search keystroke (full list) + layout', figures.searchKeystroke);
   }
 } finally {

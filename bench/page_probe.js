@@ -12,10 +12,11 @@
     const sorted = samples.slice().sort((a, b) => a - b);
     const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
     const total = sorted.reduce((sum, v) => sum + v, 0);
+    const middle = sorted.length >> 1;
     return {
       count: sorted.length,
       min: sorted[0],
-      median: at(0.5),
+      median: sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2,
       p95: at(0.95),
       max: sorted[sorted.length - 1],
       mean: total / sorted.length,
@@ -63,14 +64,15 @@
     stepScript.push(script);
     stepWithLayout.push(script + now() - start);
   }
+  // Timed a hundred at a time, the steps resolve finer than a coarse clock's single tick.
   const blocks = [];
-  for (let i = 0; i < settings.steps / 10; i++) {
+  for (let i = 0; i < settings.steps / 100; i++) {
     const start = now();
-    for (let j = 0; j < 10; j++) {
+    for (let j = 0; j < 100; j++) {
       state.baseDate = new Date(state.baseDate.getTime() + 24000);
       updateAll();
     }
-    blocks.push((now() - start) / 10);
+    blocks.push((now() - start) / 100);
   }
 
   const keystrokes = [];
@@ -100,7 +102,7 @@
     renderListWithLayout: summary(renderWithLayout),
     updateAllPerStep: summary(stepScript),
     updateAllPerStepWithLayout: summary(stepWithLayout),
-    updateAllPerStepIn10StepBlocks: summary(blocks),
+    updateAllPerStepIn100StepBlocks: summary(blocks),
     searchKeystroke: summary(keystrokes),
   };
 })

@@ -2,13 +2,15 @@
 // Turns the raw figures in bench/out/ into the printed table, bench/results.md and
 // bench/results.png (gnuplot). Run by bench/run; run alone it redraws from the last figures.
 import { execFileSync } from 'node:child_process';
-import { existsSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 
 const root = fileURLToPath(new URL('..', import.meta.url));
 const out = `${root}bench/out/`;
 const read = (name) => (existsSync(out + name) ? readFileSync(out + name, 'utf8') : '');
 const json = (name) => (read(name) ? JSON.parse(read(name)) : null);
+// Soak and fuzz figures come from commands of their own, often older than this run: say when.
+const recorded = (name) => `(recorded ${statSync(out + name).mtime.toISOString().slice(0, 16).replace('T', ' ')} UTC)`;
 
 const median = (values) => {
   const sorted = values.filter((v) => Number.isFinite(v)).sort((a, b) => a - b);
@@ -107,9 +109,9 @@ for (const engine of ['WebKitGTK', 'Chromium']) {
   const key = pageFigure(engine, 'searchKeystroke');
   goals.push([`${engine}: renderList (median)`, `${fixed(render, 2)} ms`, '<= 25 ms', verdict(render, 25)]);
   goals.push([`${engine}: updateAll per scrub step (median)`, `${fixed(step, 3)} ms`, '<= 0.5 ms', verdict(step, 0.5)]);
-  // WebKit rounds performance.now() to whole milliseconds; ten steps timed together resolve finer.
-  const block = pageFigure(engine, 'updateAllPerStepIn10StepBlocks');
-  goals.push([`${engine}: updateAll per step, 10-step blocks`, `${fixed(block, 3)} ms`, '<= 0.5 ms', verdict(block, 0.5)]);
+  // WebKit rounds performance.now() to whole milliseconds; a hundred steps timed together resolve finer.
+  const block = pageFigure(engine, 'updateAllPerStepIn100StepBlocks');
+  goals.push([`${engine}: updateAll per step, 100-step blocks`, `${fixed(block, 3)} ms`, '<= 0.5 ms', verdict(block, 0.5)]);
   goals.push([`${engine}: search keystroke, full list (median)`, `${fixed(key, 2)} ms`, '<= 5 ms', verdict(key, 5)]);
 }
 for (const { heading, worst } of getSections) {
@@ -128,7 +130,7 @@ say();
 const pageRows = [];
 for (const [key, name] of [['renderList', 'renderList'], ['renderListWithLayout', 'renderList + layout'],
   ['updateAllPerStep', 'updateAll per scrub step'], ['updateAllPerStepWithLayout', 'updateAll per step + layout'],
-  ['updateAllPerStepIn10StepBlocks', 'updateAll per step, 10-step blocks'],
+  ['updateAllPerStepIn100StepBlocks', 'updateAll per step, 100-step blocks'],
   ['searchKeystroke', 'search keystroke + layout']]) {
   for (const engine of ['WebKitGTK', 'Chromium']) {
     if (!page[engine]) continue;
@@ -169,7 +171,7 @@ if (soakPage || soakNative) {
 }
 if (soakPage) {
   say(`Chromium, Playwright clock: ${soakPage.minutes} simulated minute ticks (${soakPage.minutes / 60} h) and ` +
-    `${soakPage.scrubSteps} scrub steps.`);
+    `${soakPage.scrubSteps} scrub steps ${recorded('soak_page.json')}.`);
   say();
   table(['figure', 'before', 'after'], [
     ['JS heap used after GC, KiB', fixed(soakPage.heapBefore / 1024, 0), fixed(soakPage.heapAfter / 1024, 0)],
@@ -189,7 +191,7 @@ if (soakNative) {
   const mib = (column) => samples.map((s) => s[column] / 1024);
   const span = (values) => [fixed(values[0]), fixed(values[values.length - 1]), fixed(Math.min(...values)), fixed(Math.max(...values))];
   say(`Native window left running under Xvfb, its process tree sampled every minute (${samples.length} samples over ` +
-    `${fixed(samples[samples.length - 1][0], 0)} min). PSS splits shared library pages among every program that maps ` +
+    `${fixed(samples[samples.length - 1][0], 0)} min) ${recorded('soak_native.tsv')}. PSS splits shared library pages among every program that maps ` +
     'them, so it moves when other programs on the machine start or end; private memory is the tree\'s own, and ' +
     'it can dip for a sample when another process briefly maps some of the tree\'s pages (RSS, which counts ' +
     'every resident page once per process, then stays level). A leak shows as private memory and RSS climbing ' +
@@ -214,7 +216,8 @@ for (const target of ['request', 'bridge']) {
 if (fuzzRows.length) {
   say('## Fuzzing');
   say();
-  say('`bench/fuzz_runs.sh`: each libFuzzer target (clang, ASan and UBSan) from the committed seeds, niced.');
+  say('`bench/fuzz_runs.sh`: each libFuzzer target (clang, ASan and UBSan) from the committed seeds and the corpus ' +
+    `of earlier runs, niced ${recorded('fuzz/request/log.txt')}.`);
   say();
   table(['target', 'executions', 'run', 'crashes'], fuzzRows);
 }
