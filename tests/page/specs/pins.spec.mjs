@@ -142,6 +142,37 @@ test.describe('stored values the page cannot use whole', () => {
     });
   }
 
+  // A full storage can refuse the backup alone; the unreadable original must then outlive every write.
+  for (const [key, original, change, shown] of [
+    ['velto-pinned', '[oops', (page) => clickPin(page, 'Asia/Tokyo'), async (page) => {
+      expect(await firstRows(page, 1)).toEqual(['Asia/Tokyo']);
+    }],
+    ['velto-labels', '["Home"]', (page) => rename(page, 'Asia/Tokyo', 'Work'), async (page) => {
+      expect((await readRow(page, 'Asia/Tokyo')).city).toBe('Work');
+    }],
+  ]) {
+    test(`${key}: when only its backup cannot be written, the original stays untouched`, async ({ page }) => {
+      const errors = collectPageErrors(page);
+      await openBoard(page, {
+        at: AT,
+        storage: { [key]: original },
+        init: () => {
+          const setItem = Storage.prototype.setItem;
+          Storage.prototype.setItem = function (name, value) {
+            if (String(name).endsWith('.unreadable')) throw new DOMException('full', 'QuotaExceededError');
+            return setItem.call(this, name, value);
+          };
+        },
+      });
+      await change(page);
+      await shown(page);
+      await change(page);
+      expect(await stored(page, key), 'the original is kept while its backup is missing').toBe(original);
+      expect(await stored(page, `${key}.unreadable`)).toBe(null);
+      expect(errors).toEqual([]);
+    });
+  }
+
   test('a storage that refuses writes leaves the page working from memory', async ({ page }) => {
     const errors = collectPageErrors(page);
     await openBoard(page, {
