@@ -61,7 +61,7 @@ test.describe('long press outside desktop mode', () => {
     }
   });
 
-  test('the touch host\'s action sheet offers pin, rename and copy for the zone', async ({ page }) => {
+  test('the touch host\'s action sheet offers pin, rename, copy and setting the time for the zone', async ({ page }) => {
     const choose = async (index) => {
       await openBoard(page, {
         at: AT,
@@ -73,11 +73,15 @@ test.describe('long press outside desktop mode', () => {
       await nextFrames(page);
       return page.evaluate(() => window.sheetCalls);
     };
-    const calls = await choose(3);
+    const calls = await choose(4);
     expect(calls).toEqual([{
       title: 'Work',
-      options: [{ title: 'Unpin City' }, { title: 'Rename City' }, { title: 'Copy Time' }, { title: 'Cancel', style: 'CANCEL' }],
+      options: [
+        { title: 'Unpin City' }, { title: 'Rename City' }, { title: 'Copy Time' }, { title: 'Set Time Here…' },
+        { title: 'Cancel', style: 'CANCEL' },
+      ],
     }]);
+    await expect(page.locator('#time-entry')).toBeHidden();
     await expect(page.locator('#custom-cm')).toBeHidden();
     await expect(page.locator('#rename-overlay')).toBeHidden();
     expect(await stored(page, 'velto-pinned')).toBe('["Asia/Tokyo"]');

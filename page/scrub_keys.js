@@ -1,0 +1,39 @@
+// The scrub area by keyboard: arrows step the base time by the reference zone's wall clock.
+import { shiftDays, stepToWall } from './wall_clock.js';
+
+const QUARTER = 15;
+const HOUR = 60;
+
+// The direction of each key's step; Shift makes an arrow step a whole hour.
+const ARROWS = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1 };
+const PAGES = { PageUp: 1, PageDown: -1 };
+
+/**
+ * board: { dragArea, referenceZone(), baseTime(), stepBaseTime(ms), openEditor() }.
+ */
+export function setUpScrubKeys(board) {
+  const area = board.dragArea;
+  area.tabIndex = 0;
+  area.setAttribute('aria-label', 'Time: arrow keys step it, Page Up and Page Down by a day, Enter to type one');
+  area.setAttribute('aria-keyshortcuts', 'ArrowRight ArrowLeft ArrowUp ArrowDown PageUp PageDown Enter');
+
+  area.addEventListener('keydown', (e) => {
+    // Keys typed in the time field inside the area are the field's own.
+    if (e.target !== area || e.isComposing || e.altKey || e.ctrlKey || e.metaKey) return;
+    const zone = board.referenceZone();
+    let next = null;
+    if (e.key in ARROWS) {
+      next = stepToWall(zone, board.baseTime(), e.shiftKey ? HOUR : QUARTER, ARROWS[e.key]);
+    } else if (e.key in PAGES) {
+      next = shiftDays(zone, board.baseTime(), PAGES[e.key]);
+    } else if (e.key === 'Enter') {
+      e.preventDefault();
+      board.openEditor();
+      return;
+    } else {
+      return;
+    }
+    e.preventDefault();
+    if (next !== null) board.stepBaseTime(next);
+  });
+}

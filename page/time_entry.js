@@ -1,0 +1,133 @@
+// The big time as a text field: type a time, for the reference zone or any zone of the list.
+import { parseTimeEntry } from './time_parse.js';
+
+// A press on the time that travels no further than this is a click: the scrub has not stepped.
+const CLICK_SLOP = 1;
+const NOTE_MS = 8000;
+
+function spanText(ms) {
+  const minutes = Math.round(ms / 60000);
+  if (minutes % 60 !== 0) return minutes + ' minutes';
+  return minutes === 60 ? '1 hour' : minutes / 60 + ' hours';
+}
+
+/**
+ * board: { timeEl, dateEl, referenceZone(), baseTime(), setBaseTime(ms), timeText(zone, ms),
+ * displayName(zone), showHeaderZone(zone or null), returnFocus() }.
+ * Gives { open(zone) }.
+ */
+export function setUpTimeEntry(board) {
+  const input = document.createElement('input');
+  input.type = 'text';
+  input.id = 'time-entry';
+  input.className = 'time-value time-entry';
+  input.autocomplete = 'off';
+  input.spellcheck = false;
+  input.hidden = true;
+  input.enterKeyHint = 'done';
+  input.setAttribute('aria-describedby', 'time-note');
+  board.timeEl.after(input);
+
+  const note = document.createElement('div');
+  note.id = 'time-note';
+  note.className = 'time-note';
+  note.setAttribute('aria-live', 'polite');
+  board.dateEl.after(note);
+
+  let zone = null;
+  let noteTimer = 0;
+  let press = null;
+
+  function say(text, lasting) {
+    clearTimeout(noteTimer);
+    note.textContent = text;
+    if (text && !lasting) noteTimer = setTimeout(() => { note.textContent = ''; }, NOTE_MS);
+  }
+
+  // The field grows with its text; the big figures are about one "ch" wide each.
+  function fit() {
+    input.style.width = Math.max(input.value.length, 5) + 1 + 'ch';
+  }
+
+  function open(tz) {
+    zone = tz;
+    board.showHeaderZone(tz === board.referenceZone() ? null : tz);
+    input.value = board.timeText(tz, board.baseTime());
+    input.removeAttribute('aria-invalid');
+    input.setAttribute('aria-label', 'Time in ' + board.displayName(tz));
+    say('', true);
+    board.timeEl.hidden = true;
+    input.hidden = false;
+    fit();
+    input.focus({ preventScroll: true });
+    input.select();
+  }
+
+  function close(refocus) {
+    if (zone === null) return;
+    zone = null;
+    board.timeEl.hidden = false;
+    input.hidden = true;
+    board.showHeaderZone(null);
+    if (refocus) board.returnFocus();
+  }
+
+  function apply() {
+    const tz = zone;
+    const result = parseTimeEntry(input.value, { zone: tz, shown: board.baseTime(), now: Date.now() });
+    if (result.error) {
+      input.setAttribute('aria-invalid', 'true');
+      say(result.error, true);
+      return;
+    }
+    board.setBaseTime(result.instant);
+    close(true);
+    if (result.gapMs > 0) {
+      const shownAs = board.timeText(tz, result.instant);
+      say(`${result.typed} is skipped in ${board.displayName(tz)} that day: clocks go forward ` +
+        `${spanText(result.gapMs)}, so ${shownAs}.`, false);
+    } else {
+      say('', true);
+    }
+  }
+
+  input.addEventListener('keydown', (e) => {
+    if (e.isComposing) return;
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      apply();
+    } else if (e.key === 'Escape') {
+      e.preventDefault();
+      say('', true);
+      close(true);
+    }
+  });
+  input.addEventListener('input', () => {
+    input.removeAttribute('aria-invalid');
+    fit();
+  });
+  // A press inside the field places the caret; it must not start a scrub.
+  input.addEventListener('mousedown', (e) => e.stopPropagation());
+  input.addEventListener('touchstart', (e) => e.stopPropagation(), { passive: true });
+  input.addEventListener('blur', () => {
+    // Leaving the whole window keeps the text; moving elsewhere in the page cancels it.
+    if (document.hasFocus()) close(false);
+  });
+  window.addEventListener('pointerdown', (e) => {
+    if (zone !== null && e.target !== input) close(false);
+  }, true);
+
+  board.timeEl.addEventListener('pointerdown', (e) => {
+    press = e.button === 0 ? { x: e.clientX, travel: 0 } : null;
+  });
+  window.addEventListener('pointermove', (e) => {
+    if (press) press.travel = Math.max(press.travel, Math.abs(e.clientX - press.x));
+  });
+  board.timeEl.addEventListener('click', () => {
+    const clicked = press !== null && press.travel <= CLICK_SLOP;
+    press = null;
+    if (clicked) open(board.referenceZone());
+  });
+
+  return { open };
+}
