@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Loads the zone board in Debian's Chromium (1200 x 700, as the native window opens) and prints the figures of
 // page_probe.js. Goals: renderList <= 25 ms; updateAll <= 0.5 ms median per scrub step.
-// Needs the page suite's Playwright: scripts/setup.sh test. Run: node bench/page_bench.mjs [--json]
+// Needs the page suite's Playwright: scripts/setup.sh test. Run: node bench/page_bench.mjs [--json] [--at ISO-INSTANT]
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
@@ -23,8 +23,10 @@ const browser = await chromium.launch({
 try {
   const page = await browser.newPage({ viewport: { width: 1200, height: 700 }, timezoneId: 'Europe/London' });
   await page.goto(`http://127.0.0.1:${port}/`);
-  await page.waitForFunction(() => state.visibleTzs.size > 0);
-  const figures = await page.evaluate(`(${probe.trim()})()`);
+  await page.waitForFunction(() => state.visibleTzs.size > 0 && clockChanges !== null);
+  const atFlag = process.argv.indexOf('--at');
+  const options = atFlag >= 0 ? { at: Date.parse(process.argv[atFlag + 1]) } : {};
+  const figures = await page.evaluate(`(${probe.trim()})(${JSON.stringify(options)})`);
   if (process.argv.includes('--json')) {
     console.log(JSON.stringify(figures, null, 2));
   } else {
@@ -32,7 +34,8 @@ try {
     const line = (name, s) => console.log(`${name.padEnd(40)} min ${ms(s.min)}  median ${ms(s.median)}  ` +
       `p95 ${ms(s.p95)}  max ${ms(s.max)}  (n=${s.count})`);
     console.log(`${figures.engine}; load average ${(await import('node:os')).loadavg()[0].toFixed(1)}`);
-    console.log(`viewport ${figures.viewport.join(' x ')}, ${figures.zones} zones, ${figures.rowsInView} rows in view, ` +
+    console.log(`viewport ${figures.viewport.join(' x ')}, ${figures.zones} zones, ${figures.rowsInView} rows in view ` +
+      `(${figures.hintsInView} with a clock-change hint), ` +
       `timer step ${ms(figures.timerStepMs)}`);
     console.log(`${'renderList, first rebuild after load'.padEnd(40)} ${ms(figures.renderListFirst)}`);
     line('renderList', figures.renderList);
@@ -41,6 +44,7 @@ try {
     line('updateAll per scrub step + layout', figures.updateAllPerStepWithLayout);
     line('updateAll per step, 100-step blocks', figures.updateAllPerStepIn100StepBlocks);
     line('search keystroke (full list) + layout', figures.searchKeystroke);
+    if (figures.hintSearchPerZone) line('clock-change search, one zone', figures.hintSearchPerZone);
   }
 } finally {
   await browser.close();

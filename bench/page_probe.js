@@ -3,7 +3,8 @@
 //   WebDriver:   executeScript(`return (${source})(arguments[0])`, [options])
 // It runs synchronously, leaves the board as it found it and returns plain figures in milliseconds.
 (function probeZoneBoard(options) {
-  const settings = Object.assign({ renders: 30, steps: 1000, query: 'america/new york' }, options || {});
+  // `at`: the base time to start from, ms since the epoch (a week before a clock change draws hints).
+  const settings = Object.assign({ renders: 30, steps: 1000, query: 'america/new york', at: null }, options || {});
   const now = () => performance.now();
   const forceLayout = () => document.getElementById('tz-list').getBoundingClientRect().height +
     document.body.offsetHeight;
@@ -38,6 +39,7 @@
   const searchInput = document.getElementById('search-input');
   const savedBase = state.baseDate;
   const savedQuery = searchInput.value;
+  if (settings.at !== null) state.baseDate = new Date(settings.at);
 
   const renderScript = [];
   const renderWithLayout = [];
@@ -75,6 +77,8 @@
     blocks.push((now() - start) / 100);
   }
 
+  const hintsInView = document.querySelectorAll('#tz-list .change-mark').length;
+
   const keystrokes = [];
   searchInput.value = '';
   for (let i = 1; i <= settings.query.length; i++) {
@@ -83,6 +87,19 @@
     searchInput.dispatchEvent(new Event('input'));
     forceLayout();
     keystrokes.push(now() - start);
+  }
+
+  // A zone's first hint lookup searches four weeks of its offsets; later lookups reuse the search.
+  // Half a year on, no zone has a search to reuse.
+  const hintSearches = [];
+  if (typeof clockChanges === 'object' && clockChanges) {
+    const anchor = document.createElement('span');
+    const far = state.baseDate.getTime() + 183 * 86400000;
+    for (const tz of state.timezones) {
+      const start = now();
+      clockChanges.markChange(anchor, tz, far);
+      hintSearches.push(now() - start);
+    }
   }
 
   searchInput.value = savedQuery;
@@ -95,6 +112,7 @@
     viewport: [window.innerWidth, window.innerHeight],
     zones: state.timezones.length,
     rowsInView: state.visibleTzs.size,
+    hintsInView,
     timerStepMs: timerStep(),
     // The first rebuild after load still runs on engine code that has not warmed up.
     renderListFirst: renderScript[0],
@@ -104,5 +122,6 @@
     updateAllPerStepWithLayout: summary(stepWithLayout),
     updateAllPerStepIn100StepBlocks: summary(blocks),
     searchKeystroke: summary(keystrokes),
+    hintSearchPerZone: hintSearches.length ? summary(hintSearches) : null,
   };
 })

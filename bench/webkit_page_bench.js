@@ -2,24 +2,27 @@
 // Runs page_probe.js in WebKitGTK: a WebDriver session (WebKitWebDriver) drives the automation build
 // of our executable, which opens the page at app://localhost/ in its own 1200 x 700 window.
 // Prints the probe's figures as JSON. Needs an X display in DISPLAY (bench/run provides one).
-//   node bench/webkit_page_bench.js BUILD_DIR
+//   node bench/webkit_page_bench.js BUILD_DIR [--at ISO-INSTANT]
 const fs = require('node:fs');
 const path = require('node:path');
 const { startDriver, newSession } = require('../tests/native/support/webdriver.js');
 
 async function main() {
-  const build = path.resolve(process.argv[2] || 'build-bench');
+  const args = process.argv.slice(2);
+  const atFlag = args.indexOf('--at');
+  const options = atFlag >= 0 ? { at: Date.parse(args.splice(atFlag, 2)[1]) } : {};
+  const build = path.resolve(args[0] || 'build-bench');
   const probe = fs.readFileSync(path.join(__dirname, 'page_probe.js'), 'utf8').trim();
   const driver = await startDriver(process.env);
   let session;
   try {
     session = await newSession(driver.base, path.join(build, 'host', 'horalo-automation'));
     await session.navigate('app://localhost/');
-    for (let i = 0; !(await session.execute('return state.visibleTzs.size > 0')); i++) {
+    for (let i = 0; !(await session.execute('return state.visibleTzs.size > 0 && clockChanges !== null')); i++) {
       if (i > 200) throw new Error('the list never showed rows');
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
-    const figures = await session.execute(`return (${probe})(arguments[0])`, {});
+    const figures = await session.execute(`return (${probe})(arguments[0])`, options);
     console.log(JSON.stringify(figures, null, 2));
   } finally {
     if (session) await session.close().catch(() => {});
