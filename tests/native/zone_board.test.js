@@ -104,3 +104,57 @@ test('Copy Time puts the comparison on the system clipboard', async () => {
     assert.ok(near(now('Europe/London'), match[2]), copied);
   });
 });
+
+// The zone's next change in the week after `fromMs`, read minute by minute from the system tz
+// database, and the hint it calls for; null when the offset holds all week.
+function oracleHint(zone, fromMs) {
+  const start = Math.floor(fromMs / 60000) * 60;
+  const instants = Array.from({ length: 7 * 1440 + 1 }, (_, i) => `@${start + i * 60}`).join('\n');
+  const offsets = execFileSync('date', ['-f', '-', '+%z'], { input: instants, env: { TZ: zone, LC_ALL: 'C' } })
+    .toString().trim().split('\n')
+    .map((z) => (z[0] === '-' ? -1 : 1) * (Number(z.slice(1, 3)) * 60 + Number(z.slice(3, 5))));
+  const at = offsets.findIndex((offset) => offset !== offsets[0]);
+  if (at < 0) return null;
+  const [before, after] = [offsets[0], offsets[at]];
+  const moved = Math.abs(after - before);
+  const amount = [moved >= 60 ? `${Math.floor(moved / 60)} h` : '', moved % 60 ? `${moved % 60} min` : '']
+    .filter(Boolean).join(' ');
+  const wall = execFileSync('date', ['-u', '-d', `@${start + at * 60 + before * 60}`, '+%a %-d %b, %H:%M'],
+    { env: { LC_ALL: 'C' } }).toString().trim();
+  return `Clocks go ${after > before ? 'forward' : 'back'} ${amount} on ${wall}`;
+}
+
+test('rows near a clock change name it as the system tz database has it', async () => {
+  // Greenland's and Paraguay's rules changed after WebKit's own zone data was made.
+  const cases = [
+    ['Europe/Berlin', '2027-03-25T12:00:00Z'],
+    ['America/Nuuk', '2025-03-27T12:00:00Z'],
+    ['America/Asuncion', '2025-03-20T12:00:00Z'],
+  ];
+  await withSession(desktop, async (page) => {
+    for (let i = 0; !(await page.execute('return clockChanges !== null')); i++) {
+      assert.ok(i < 200, 'the hints never loaded');
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    for (const [name, instant] of cases) {
+      const zone = await page.execute(`return arguments[0].find((z) => state.timezones.includes(z))`,
+        name === 'America/Nuuk' ? [name, 'America/Godthab'] : [name]);
+      assert.ok(zone, `${name} is listed`);
+      const row = await page.execute(`const row = document.querySelector('.tz-row[data-id="' + arguments[0] + '"]');
+        row.scrollIntoView({ block: 'center' });
+        return row.id`, zone);
+      for (let i = 0; !(await page.execute('return state.visibleTzs.has(arguments[0])', zone)); i++) {
+        assert.ok(i < 200, `${zone} never came into view`);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      const shown = await page.execute(`state.baseDate = new Date(arguments[0]);
+        updateAll();
+        const mark = document.querySelector('#' + arguments[1] + ' .change-mark');
+        const text = document.querySelector('#' + arguments[1] + ' .change-text');
+        return mark && { name: mark.getAttribute('aria-label'), title: mark.title, text: text.textContent };`,
+      instant, row);
+      const expected = oracleHint(name, Date.parse(instant));
+      assert.deepEqual(shown, expected && { name: expected, title: expected, text: expected }, `${zone} at ${instant}`);
+    }
+  });
+});
