@@ -1,5 +1,5 @@
 import { test, expect } from '@playwright/test';
-import { openBoard, nextFrames } from './helpers.mjs';
+import { openBoard, nextFrames, collectPageErrors } from './helpers.mjs';
 
 const AT = Date.parse('2024-01-15T14:05:00Z');
 
@@ -25,6 +25,20 @@ test.describe('inside the native window', () => {
     await expect(page.locator('[data-skiff-drag]')).toHaveCount(1);
     for (const id of ['titlebar-minimize', 'titlebar-maximize', 'titlebar-close']) await page.locator(`#${id}`).click();
     expect(await page.evaluate(() => window.windowOps)).toEqual(['minimize', 'toggleMaximize', 'close']);
+  });
+
+  test('a window operation the native side refuses ends quietly', async ({ page }) => {
+    const errors = collectPageErrors(page);
+    await page.addInitScript(() => {
+      const refuse = () => Promise.reject(new Error('Command skiff:window.minimize not allowed by ACL'));
+      const handle = { minimize: refuse, toggleMaximize: refuse, close: refuse, startDragging: refuse };
+      window.skiff = Object.freeze({ window: { current: () => handle }, invoke: refuse });
+    });
+    await openBoard(page, { at: AT });
+    for (const id of ['titlebar-minimize', 'titlebar-maximize', 'titlebar-close']) await page.locator(`#${id}`).click();
+    await page.clock.runFor(100);
+    await page.evaluate(() => Promise.resolve());
+    expect(errors).toEqual([]);
   });
 
   test('the close button turns red with a white glyph under the pointer', async ({ page }) => {

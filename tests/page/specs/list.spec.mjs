@@ -232,7 +232,7 @@ test('both font files load and the dark scheme recolours at once', async ({ page
   await page.emulateMedia({ colorScheme: 'dark' });
   expect(await colours()).toEqual(['rgb(18, 18, 18)', 'rgb(255, 255, 255)', 'rgb(34, 34, 34)', 'rgb(170, 170, 170)']);
   await page.emulateMedia({ colorScheme: 'light' });
-  expect(await colours()).toEqual(['rgb(255, 255, 255)', 'rgb(18, 18, 18)', 'rgb(238, 238, 238)', 'rgb(136, 136, 136)']);
+  expect(await colours()).toEqual(['rgb(255, 255, 255)', 'rgb(18, 18, 18)', 'rgb(238, 238, 238)', 'rgb(115, 115, 115)']);
   expect(await page.evaluate(() => window.sameDocument)).toBe(true);
 });
 

@@ -1,5 +1,5 @@
 import { test, expect } from '@playwright/test';
-import { openBoard, stored, pulses, nextFrames } from './helpers.mjs';
+import { openBoard, stored, pulses, nextFrames, collectPageErrors } from './helpers.mjs';
 
 const AT = Date.parse('2024-01-15T14:05:00Z');
 
@@ -98,11 +98,57 @@ test.describe('long press outside desktop mode', () => {
 test.describe('in desktop mode', () => {
   test.use({ hasTouch: true });
 
-  test('a touch held on a row starts no long press', async ({ page }) => {
+  test('a touch held on a row opens the menu at the touch, as a tablet in landscape needs', async ({ page }) => {
     await openBoard(page, { at: AT, touchHost: true });
     await touch(page, 'touchstart', 'Africa/Abidjan');
-    await page.clock.runFor(1000);
-    expect(await pulses(page)).toEqual([]);
-    await expect(page.locator('#custom-cm')).toBeHidden();
+    await page.clock.runFor(500);
+    await nextFrames(page);
+    expect(await pulses(page)).toEqual(['MEDIUM']);
+    await expect(page.locator('#custom-cm')).toHaveClass(/active/);
+    const row = await page.locator('#tz-Africa-Abidjan').boundingBox();
+    const menu = await page.locator('#custom-cm').evaluate((el) => [el.offsetLeft, el.offsetTop]);
+    expect(menu).toEqual([Math.round(row.x + 300), Math.round(row.y + 30)]);
+  });
+});
+
+test.describe('faults of the touch host', () => {
+  test.use({ viewport: { width: 800, height: 700 }, hasTouch: true });
+
+  test('an action sheet that throws ends quietly and the next press still works', async ({ page }) => {
+    const errors = collectPageErrors(page);
+    await openBoard(page, { at: AT, touchHost: { sheetIndex: 0 }, init: () => {
+      window.Capacitor.Plugins.ActionSheet.showActions = () => { throw new Error('sheet unavailable'); };
+    } });
+    await touch(page, 'touchstart', 'Asia/Tokyo');
+    await page.clock.runFor(500);
+    await touch(page, 'touchend', 'Asia/Tokyo');
+    await nextFrames(page);
+    expect(errors).toEqual([]);
+    expect(await stored(page, 'velto-pinned')).toBeNull();
+    await touch(page, 'touchstart', 'Asia/Tokyo');
+    await page.clock.runFor(500);
+    expect(await pulses(page)).toEqual(['MEDIUM', 'MEDIUM']);
+  });
+
+  test('the soft keyboard shrinking the page keeps the rename dialog open; a change of width closes it', async ({ page }) => {
+    const openRename = async () => {
+      await touch(page, 'touchstart', 'Asia/Tokyo');
+      await page.clock.runFor(500);
+      await touch(page, 'touchend', 'Asia/Tokyo');
+      await nextFrames(page);
+      await page.locator('#cm-rename').click();
+      await nextFrames(page);
+      await expect(page.locator('#rename-input')).toBeFocused();
+    };
+    await openBoard(page, { at: AT });
+    await openRename();
+    await page.setViewportSize({ width: 800, height: 400 });
+    await page.keyboard.type('Home');
+    await page.keyboard.press('Enter');
+    expect(await stored(page, 'velto-labels')).toBe('{"Asia/Tokyo":"Home"}');
+
+    await openRename();
+    await page.setViewportSize({ width: 700, height: 400 });
+    await expect(page.locator('#rename-overlay')).toBeHidden();
   });
 });

@@ -189,3 +189,32 @@ test.describe('stored values the page cannot use whole', () => {
     expect(errors).toEqual([]);
   });
 });
+
+test('a double click on a pin pins that zone alone, though the first click moves its row away', async ({ page }) => {
+  await openBoard(page, { at: AT, touchHost: true });
+  // Bogota second in view, so that after the rebuild another row's pin lies under the pointer.
+  await page.evaluate((id) => {
+    const list = document.getElementById('tz-list');
+    const row = document.getElementById(id);
+    list.scrollTop += row.getBoundingClientRect().top - list.getBoundingClientRect().top - row.offsetHeight;
+  }, rowId('America/Bogota'));
+  const pin = await page.locator(`#${rowId('America/Bogota')} .pin-action`).boundingBox();
+  const [x, y] = [pin.x + pin.width / 2, pin.y + pin.height / 2];
+  await page.mouse.move(x, y);
+  await page.mouse.down({ clickCount: 1 });
+  await page.mouse.up({ clickCount: 1 });
+  // The second click of a double click comes once the moved rows are drawn, as a person's does.
+  await expect.poll(() => page.evaluate(([px, py]) => document.elementFromPoint(px, py)?.closest('.pin-action')
+    ?.closest('.tz-row')?.dataset.id, [x, y])).toBe('America/Boa_Vista');
+  await page.mouse.down({ clickCount: 2 });
+  await page.mouse.up({ clickCount: 2 });
+  expect(await stored(page, 'velto-pinned')).toBe('["America/Bogota"]');
+  await expect(page.locator('.floating-window'), 'a pin is no place to pop out from').toHaveCount(0);
+
+  await clickPin(page, 'America/Bogota');
+  expect(await pulses(page)).toEqual(['MEDIUM', 'MEDIUM']);
+  const [top] = await firstRows(page, 1);
+  await page.locator(`#${rowId(top)} .pin-action`).dblclick();
+  expect(await pulses(page), 'a row that stays under the pointer takes both clicks').toEqual(['MEDIUM', 'MEDIUM']);
+  expect(await stored(page, 'velto-pinned')).toBe('[]');
+});
