@@ -30,6 +30,8 @@ for (const colorScheme of ['light', 'dark']) {
     test.use({ colorScheme, permissions: ['clipboard-read', 'clipboard-write'] });
 
     test('no serious accessibility faults on the board, in the menu, the dialog, a floating window or an empty search', async ({ page }) => {
+      // Four full scans of the page.
+      test.slow();
       await openBoard(page, {
         at: AT, bridge: true, init: fewZones,
         storage: { 'velto-pinned': '["Asia/Tokyo"]', 'velto-labels': '{"Europe/Paris":"Office"}' },
