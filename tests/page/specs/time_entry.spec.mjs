@@ -287,6 +287,7 @@ test.describe('keyboard steps', () => {
       test('arrows step by wall-clock quarters, Shift by hours, Page keys by days', async ({ page }) => {
         await openEntryBoard(page, { at: AT, touchHost: true });
         await page.keyboard.press('Tab');
+        await page.keyboard.press('Tab');
         await expect(page.locator('#drag-area')).toBeFocused();
         for (const [keys, instant, pulsed] of steps) {
           for (const key of keys) await page.keyboard.press(key);
@@ -322,6 +323,7 @@ test.describe('keyboard steps', () => {
 
 test('the area shows its focus when reached by Tab', async ({ page }) => {
   await openEntryBoard(page, { at: AT });
+  await page.keyboard.press('Tab');
   await page.keyboard.press('Tab');
   await expect(page.locator('#drag-area')).toBeFocused();
   expect(await page.locator('#drag-area').evaluate((el) => getComputedStyle(el).outlineStyle)).toBe('solid');
