@@ -61,9 +61,13 @@ test.describe('every time on the board follows the desktop clock format', () => 
     { format: '12-hour', form: '24h' },
   ];
   for (const { format, form } of cases) {
-    test(`desktop says ${format}: header, rows, floating windows and Copy Time read ${form}`, async ({ page }) => {
+    test(`desktop says ${format}: header, time editor, rows, floating windows and Copy Time read ${form}`, async ({ page }) => {
       await openWithDesktop(page, format);
       await expect(page.locator('#main-time')).toHaveText(oracle('Europe/London', form));
+      await page.locator('#main-time').click();
+      await expect(page.locator('#time-entry'), 'the typed-time editor starts from the shown time')
+        .toHaveValue(oracle('Europe/London', form));
+      await page.keyboard.press('Escape');
       for (const zone of ['Asia/Tokyo', 'America/New_York', 'Australia/Adelaide']) {
         const row = await showRow(page, zone);
         expect(row.time, zone).toBe(oracle(zone, form));
