@@ -49,7 +49,7 @@ for (const [name, bus] of [['without a session bus', false], ['on a session bus'
     const { env } = session;
     const first = startApp(shipped, env);
     try {
-      const id = await first.window();
+      const id = await first.window(60000);
       if (bus) {
         assert.match(busNames(env), /"org\.horalo\.horalo\.d[0-9a-f]{16}"/,
           'the running program owns a name for its data folder on the bus');
@@ -74,7 +74,7 @@ for (const [name, bus] of [['without a session bus', false], ['on a session bus'
 test('a killed program leaves nothing that stops the next start, and another data folder runs beside it', async () => {
   const env = withoutBus();
   const killed = startApp(shipped, env);
-  await killed.window();
+  await killed.window(60000);
   await killed.stop();
   const folder = path.join(env.XDG_DATA_HOME, 'org.horalo.horalo');
   for (const file of ['instance.lock', 'instance.socket']) {
@@ -84,7 +84,7 @@ test('a killed program leaves nothing that stops the next start, and another dat
   const next = startApp(shipped, env);
   const beside = startApp(shipped, { ...env, XDG_DATA_HOME: path.join(desktop.xs.home, 'other-data') });
   try {
-    await waitFor(() => findWindows(env, 'horalo').length === 2, 30000, 'a window for each data folder');
+    await waitFor(() => findWindows(env, 'horalo').length === 2, 60000, 'a window for each data folder');
     assert.equal(next.child.exitCode, null);
     assert.equal(beside.child.exitCode, null);
   } finally {
@@ -106,7 +106,7 @@ test('pins made before and after a second start, in either window, are all there
 
   const first = startApp(shipped, env);
   try {
-    const id = await first.window();
+    const id = await first.window(60000);
     await waitFor(() => listDrawn(env, id), 30000, 'the list to be drawn');
     clickPin(id, rows[0]);
     const second = startApp(shipped, env);

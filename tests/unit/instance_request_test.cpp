@@ -44,10 +44,8 @@ TEST(instance_request, reads_the_lines_a_later_start_writes_and_refuses_the_rest
 
 TEST(instance_request, writes_only_usable_startup_ids_and_reads_back_what_it_writes) {
   const std::vector<std::pair<std::string_view, std::string_view>> cases{
-      {"", "present\n"},
-      {"id_TIME42", "present id_TIME42\n"},
-      {"with blank", "present\n"},
-      {"new\nline", "present\n"},
+      {"", "present\n"},           {"id_TIME42", "present id_TIME42\n"},
+      {"with blank", "present\n"}, {"new\nline", "present\n"},
       {"\xc3\xa9", "present\n"},
   };
   for (const auto &[id, line] : cases) {

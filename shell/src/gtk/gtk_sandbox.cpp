@@ -26,15 +26,26 @@ std::optional<std::string> sandbox_obstacle() {
   if (g_file_test("/.dockerenv", G_FILE_TEST_EXISTS))
     return "WebKit does not sandbox inside a Docker container";
   // The namespaces the engine asks for, around a program that does nothing.
-  const char *argv[] = {bwrap.get(),     "--unshare-pid", "--unshare-uts", "--unshare-net",
-                        "--unshare-ipc", "--ro-bind",     "/",             "/",
-                        "--dev",         "/dev",          "--proc",        "/proc",
-                        "--die-with-parent", "true",      nullptr};
+  const char *argv[] = {bwrap.get(),
+                        "--unshare-pid",
+                        "--unshare-uts",
+                        "--unshare-net",
+                        "--unshare-ipc",
+                        "--ro-bind",
+                        "/",
+                        "/",
+                        "--dev",
+                        "/dev",
+                        "--proc",
+                        "/proc",
+                        "--die-with-parent",
+                        "true",
+                        nullptr};
   gchar *errors = nullptr;
   gint status = 0;
-  const bool ran = g_spawn_sync(nullptr, const_cast<gchar **>(argv), nullptr,
-                                G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr, &errors,
-                                &status, nullptr);
+  const bool ran =
+      g_spawn_sync(nullptr, const_cast<gchar **>(argv), nullptr, G_SPAWN_STDOUT_TO_DEV_NULL,
+                   nullptr, nullptr, nullptr, &errors, &status, nullptr);
   gchar_ptr owned_errors(errors);
   if (!ran)
     return "bubblewrap cannot be started";

@@ -151,11 +151,13 @@ bool ask_to_present(const unique_fd &folder, const std::string &startup_id) {
 // as a local one and the lock alone decides.
 gobject_ptr<GApplication> register_on_bus(const std::string &identifier,
                                           const std::string &data_folder) {
-  gchar_ptr usual(g_build_filename(g_get_home_dir(), ".local", "share", identifier.c_str(), nullptr));
+  gchar_ptr usual(
+      g_build_filename(g_get_home_dir(), ".local", "share", identifier.c_str(), nullptr));
   const std::string name = instance_bus_name(identifier, data_folder, data_folder == usual.get());
   if (!g_application_id_is_valid(name.c_str()))
     return nullptr;
-  gobject_ptr<GApplication> application(g_application_new(name.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+  gobject_ptr<GApplication> application(
+      g_application_new(name.c_str(), G_APPLICATION_DEFAULT_FLAGS));
   gobject_ptr<GSimpleAction> present(g_simple_action_new("present", G_VARIANT_TYPE_STRING));
   g_signal_connect(present.get(), "activate", G_CALLBACK(on_present_action), nullptr);
   g_action_map_add_action(G_ACTION_MAP(application.get()), G_ACTION(present.get()));
@@ -189,8 +191,7 @@ result<instance_role> claim_instance(instance_guard &guard, const std::string &i
     unique_fd lock(
         openat(folder.get(), k_lock_name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (lock.get() < 0)
-      return error{"cannot open the instance lock in " + data_folder + ": " +
-                   std::strerror(errno)};
+      return error{"cannot open the instance lock in " + data_folder + ": " + std::strerror(errno)};
     if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
       guard.listener = listen_for_requests(folder);
       guard.lock = std::move(lock);

@@ -42,7 +42,6 @@ enum class instance_role {
 // Makes this process the one instance for `data_folder`, or has the running one present its
 // windows, handing on the launcher's startup id.
 result<instance_role> claim_instance(instance_guard &guard, const std::string &identifier,
-                                     const std::string &data_folder,
-                                     const std::string &startup_id);
+                                     const std::string &data_folder, const std::string &startup_id);
 
 } // namespace shell::gtk
