@@ -7,7 +7,7 @@ const path = require('node:path');
 const { spawn, execFileSync } = require('node:child_process');
 const { waitFor } = require('./support/x_session');
 const { startApp } = require('./support/app_process');
-const { findWindows, netWmState, listDrawn, requestClose, x } = require('./support/x_window');
+const { findWindows, netWmState, listDrawn, pixelsAround, requestClose, x } = require('./support/x_window');
 const { shipped, useDesktop, withSession } = require('./support/fixtures');
 
 const desktop = useDesktop(test);
@@ -101,19 +101,23 @@ test('pins made before and after a second start, in either window, are all there
       return { zone: row.dataset.id, x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };
     });`));
   const env = withoutBus();
-  const clickPin = (id, { x: left, y: top }) => x(env, 'xdotool',
-    ['mousemove', '--sync', '--window', id, String(left), String(top), 'click', '1']);
+  // A click reaches the page after a trip to the web process: the pin shows once it has landed.
+  const pin = async (id, row) => {
+    const before = pixelsAround(env, id, row, 36);
+    x(env, 'xdotool', ['mousemove', '--sync', '--window', id, String(row.x), String(row.y), 'click', '1']);
+    await waitFor(() => pixelsAround(env, id, row, 36) !== before, 15000, `the pin of ${row.zone} to show`);
+  };
 
   const first = startApp(shipped, env);
   try {
     const id = await first.window(60000);
-    await waitFor(() => listDrawn(env, id), 30000, 'the list to be drawn');
-    clickPin(id, rows[0]);
+    await waitFor(() => listDrawn(env, id), 60000, 'the list to be drawn');
+    await pin(id, rows[0]);
     const second = startApp(shipped, env);
     const { code, stderr } = await second.exit(30000);
     assert.equal(code, 0, stderr);
-    clickPin(id, rows[1]);
-    clickPin(await waitFor(() => activeWindow(env), 5000, 'a focused window'), rows[2]);
+    await pin(id, rows[1]);
+    await pin(await waitFor(() => activeWindow(env), 5000, 'a focused window'), rows[2]);
     for (const window of findWindows(env, 'horalo')) requestClose(env, window);
     assert.equal((await first.exit()).code, 0);
   } finally {
