@@ -202,6 +202,21 @@ if (soakNative) {
   table(['figure', 'first', 'last', 'lowest', 'highest'], rows);
 }
 
+// The web-process sandbox on and off, when bench/sandbox_compare.sh has been run.
+const sandboxRuns = read('sandbox.jsonl').split('\n').filter(Boolean).map((line) => JSON.parse(line))
+  .filter((run) => run.result && run.result.painted_ms > 0);
+if (sandboxRuns.length) {
+  const figure = (mode, key) => median(sandboxRuns.filter((run) => run.sandbox === mode).map((run) => run.result[key]));
+  say('## Web-process sandbox');
+  say();
+  say(`\`bench/sandbox_compare.sh\`: the program with WebKit's web process inside bubblewrap and without it, ` +
+    `alternating, each start with a fresh profile; medians of ${sandboxRuns.length} starts ${recorded('sandbox.jsonl')}.`);
+  say();
+  table(['sandbox', 'starts', 'window, ms', 'painted list, ms', 'peak PSS, MiB'], ['on', 'off'].map((mode) => [
+    mode, String(sandboxRuns.filter((run) => run.sandbox === mode).length), fixed(figure(mode, 'window_ms'), 0),
+    fixed(figure(mode, 'painted_ms'), 0), fixed(figure(mode, 'pss_peak_kb') / 1024)]));
+}
+
 // Long fuzz runs, when bench/fuzz_runs.sh has been run (still running: the last progress line).
 const fuzzRows = [];
 for (const target of ['request', 'bridge']) {

@@ -28,6 +28,7 @@ shell::app_context build_app_context(shell::asset_provider assets) {
       .windows = {main_window()},
       .security = {},
       .global_bridge = true,
+      .single_instance = true,
   };
   shell::package_info package{
       .name = "horalo",

@@ -9,11 +9,12 @@ build_packages=(
   build-essential cmake pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev
   librsvg2-bin libicu-dev icu-devtools
+  bubblewrap xdg-dbus-proxy
 )
 test_packages=(
   libgtest-dev googletest
-  xvfb xauth openbox x11-utils xdotool xclip wmctrl
-  at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon libglib2.0-bin
+  xvfb xauth openbox x11-utils x11-apps xdotool xclip wmctrl dbus-daemon dbus-bin
+  at-spi2-core gir1.2-atspi-2.0 python3-gi libglib2.0-bin
   webkit2gtk-driver chromium gnuplot-nox
   clang libclang-rt-14-dev
   desktop-file-utils appstream binutils-mingw-w64-x86-64 icoutils dpkg-dev

@@ -67,6 +67,8 @@ struct app_config {
   std::vector<window_config> windows;
   security_config security;
   bool global_bridge = true;
+  // One process per user and data folder: a later start presents the running one's windows.
+  bool single_instance = false;
 };
 
 // Straight-alpha RGBA, rows top to bottom; the pixels live in the executable's read-only data.

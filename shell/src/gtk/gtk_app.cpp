@@ -1,5 +1,6 @@
 #include "gtk_automation.h"
 #include "gtk_runtime.h"
+#include "gtk_sandbox.h"
 #include "gtk_scheme.h"
 #include "gtk_window.h"
 #include "shell/app.h"
@@ -22,21 +23,41 @@ std::string compose_bridge_script(const app_context &context) {
   return script;
 }
 
+struct data_folders {
+  std::string data;
+  std::string cache;
+};
+
 // The engine's profile, local storage included, lives under the user's data folder joined with
 // the application identifier, so it survives restarts.
-result<gtk::gobject_ptr<WebKitWebContext>> make_web_context(const identity &id) {
-  const std::string folder(id.identifier);
-  gtk::gchar_ptr data(g_build_filename(g_get_user_data_dir(), folder.c_str(), nullptr));
-  gtk::gchar_ptr cache(g_build_filename(g_get_user_cache_dir(), folder.c_str(), nullptr));
+result<data_folders> make_data_folders(const identity &id) {
+  const std::string name(id.identifier);
+  gtk::gchar_ptr data(g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr));
+  gtk::gchar_ptr cache(g_build_filename(g_get_user_cache_dir(), name.c_str(), nullptr));
   if (g_mkdir_with_parents(data.get(), 0700) != 0)
     return error{std::string("cannot create the data folder ") + data.get() + ": " +
                  g_strerror(errno)};
-  gtk::gobject_ptr<WebKitWebsiteDataManager> store(webkit_website_data_manager_new(
-      "base-data-directory", data.get(), "base-cache-directory", cache.get(), nullptr));
+  return data_folders{data.get(), cache.get()};
+}
+
+gtk::gobject_ptr<WebKitWebContext> make_web_context(const data_folders &folders) {
+  gtk::gobject_ptr<WebKitWebsiteDataManager> store(
+      webkit_website_data_manager_new("base-data-directory", folders.data.c_str(),
+                                      "base-cache-directory", folders.cache.c_str(), nullptr));
   WebKitWebContext *context = webkit_web_context_new_with_website_data_manager(store.get());
   // One page, no history: the smallest cache model is enough.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  gtk::enable_web_sandbox(context);
   return gtk::gobject_ptr<WebKitWebContext>(context);
+}
+
+// Launchers hand their startup id over in the environment, and GTK takes it from there when it
+// starts.
+std::string launch_startup_id() {
+  for (const char *name : {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"})
+    if (const char *id = g_getenv(name); id && *id)
+      return id;
+  return {};
 }
 
 void set_default_icon(const rgba_image &icon) {
@@ -71,6 +92,8 @@ app::~app() = default;
 
 result<int> app::run() {
   app_runtime &runtime = *m_runtime;
+  if (runtime.presented_elsewhere)
+    return 0;
   if (!gtk::automation_requested())
     g_idle_add(open_configured_windows, &runtime);
   runtime.loop_running = true;
@@ -92,6 +115,7 @@ app_builder &app_builder::set_command_handler(command_handler handler) {
 }
 
 result<app> app_builder::build(app_context context) {
+  const std::string startup_id = launch_startup_id();
   if (!gtk_init_check(nullptr, nullptr))
     return error{"cannot open a display: is DISPLAY or WAYLAND_DISPLAY set?"};
   const std::string identifier(context.config.id.identifier);
@@ -100,14 +124,26 @@ result<app> app_builder::build(app_context context) {
   g_set_application_name(name.c_str());
 
   auto runtime = std::make_unique<app_runtime>(std::move(context));
+  auto folders = make_data_folders(runtime->context.config.id);
+  if (!folders)
+    return folders.failure();
+  // A WebDriver session waits for windows of its own, so a driven process never defers, and
+  // never keeps a later start of the program from opening its window.
+  if (runtime->context.config.single_instance && !gtk::automation_requested()) {
+    auto role =
+        gtk::claim_instance(runtime->instance, identifier, folders.value().data, startup_id);
+    if (!role)
+      return role.failure();
+    if (role.value() == gtk::instance_role::presented) {
+      runtime->presented_elsewhere = true;
+      return app(std::move(runtime));
+    }
+  }
+
   runtime->commands = std::move(m_commands);
   runtime->plugins = std::move(m_plugins);
   runtime->bridge_script = compose_bridge_script(runtime->context);
-
-  auto web_context = make_web_context(runtime->context.config.id);
-  if (!web_context)
-    return web_context.failure();
-  runtime->web_context = std::move(web_context).value();
+  runtime->web_context = make_web_context(folders.value());
   gtk::register_page_scheme(*runtime);
   gtk::allow_automation(*runtime);
   runtime->context.assets.set_up();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gtk_handles.h"
+#include "gtk_single_instance.h"
 #include "shell/app_context.h"
 #include "shell/commands.h"
 #include "shell/plugin.h"
@@ -25,6 +26,8 @@ struct app_runtime {
   bool loop_running = false;
   int exit_status = 0;
   std::optional<std::string> setup_failure; // a configured window could not be opened
+  gtk::instance_guard instance;
+  bool presented_elsewhere = false; // another instance runs and shows its windows instead
 };
 
 } // namespace shell

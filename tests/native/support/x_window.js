@@ -36,4 +36,42 @@ function requestClose(env, id) {
   x(env, 'wmctrl', ['-i', '-c', id]);
 }
 
-module.exports = { findWindows, geometry, property, netWmState, requestClose, x };
+// The window's pixels as the X server holds them, read through xwd.
+function windowImage(env, id) {
+  const image = execFileSync('xwd', ['-id', id, '-silent'], { env, maxBuffer: 64 << 20 });
+  const field = (index) => image.readUInt32BE(index * 4);
+  const [headerSize, width, height] = [field(0), field(4), field(5)];
+  const [littleEndian, bitsPerPixel, bytesPerLine, colours] = [field(7) === 0, field(11), field(12), field(19)];
+  if (bitsPerPixel !== 32) throw new Error(`xwd gave ${bitsPerPixel} bits per pixel`);
+  const start = headerSize + colours * 12;
+  const pixel = (x, y) => {
+    const at = start + y * bytesPerLine + x * 4;
+    return (littleEndian ? image.readUInt32LE(at) : image.readUInt32BE(at)) & 0xffffff;
+  };
+  return { width, height, pixel };
+}
+
+// Whether the lower part of the window, where the zone list sits, shows more than one colour:
+// rows of text are drawn there, so the page has loaded and laid out its list.
+function listDrawn(env, id) {
+  const { width, height, pixel } = windowImage(env, id);
+  const seen = new Set();
+  for (let y = Math.floor(height * 0.6); y < height * 0.95; y += 7) {
+    for (let x = Math.floor(width * 0.1); x < width * 0.9; x += 5) seen.add(pixel(x, y));
+  }
+  return seen.size > 1;
+}
+
+// The pixels of a square around a point, as text to compare with a later reading.
+function pixelsAround(env, id, { x, y }, radius) {
+  const { width, height, pixel } = windowImage(env, id);
+  const values = [];
+  for (let row = Math.max(0, y - radius); row < Math.min(height, y + radius); row++) {
+    for (let column = Math.max(0, x - radius); column < Math.min(width, x + radius); column++) {
+      values.push(pixel(column, row));
+    }
+  }
+  return values.join(',');
+}
+
+module.exports = { findWindows, geometry, property, netWmState, requestClose, listDrawn, pixelsAround, x };

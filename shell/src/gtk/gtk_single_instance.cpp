@@ -1,0 +1,212 @@
+#include "gtk_single_instance.h"
+
+#include "instance_request.h"
+
+#include <gtk/gtk.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace shell::gtk {
+
+unique_fd &unique_fd::operator=(unique_fd &&other) noexcept {
+  if (this != &other) {
+    if (m_fd >= 0)
+      close(m_fd);
+    m_fd = std::exchange(other.m_fd, -1);
+  }
+  return *this;
+}
+
+unique_fd::~unique_fd() {
+  if (m_fd >= 0)
+    close(m_fd);
+}
+
+namespace {
+
+constexpr const char *k_lock_name = "instance.lock";
+constexpr const char *k_socket_name = "instance.socket";
+// A running instance binds its socket right after taking the lock, so a later start waits only
+// while the first one is between the two steps, or while a killed one's lock is being released.
+constexpr auto k_answer_deadline = std::chrono::seconds(10);
+constexpr gulong k_retry_microseconds = 50'000;
+constexpr int k_socket_timeout_seconds = 5;
+
+void present_windows(const std::string &startup_id) {
+  GList *windows = gtk_window_list_toplevels();
+  for (GList *item = windows; item; item = item->next) {
+    GtkWindow *window = GTK_WINDOW(item->data);
+    if (gtk_window_get_window_type(window) != GTK_WINDOW_TOPLEVEL ||
+        GTK_IS_OFFSCREEN_WINDOW(window) || !gtk_widget_get_visible(GTK_WIDGET(window)))
+      continue;
+    gtk_window_deiconify(window);
+    // The launcher's startup id carries the time of the user's click, which lets the window
+    // manager give the focus to a window that did not receive that click.
+    if (usable_startup_id(startup_id))
+      gtk_window_set_startup_id(window, startup_id.c_str());
+    gtk_window_present(window);
+  }
+  g_list_free(windows);
+}
+
+void on_present_action(GSimpleAction *, GVariant *parameter, gpointer) {
+  present_windows(g_variant_get_string(parameter, nullptr));
+}
+
+void on_activate(GApplication *, gpointer) { present_windows({}); }
+
+// One request from a later start: a line of at most k_max_present_request bytes, then EOF.
+struct pending_request {
+  gobject_ptr<GSocketConnection> connection;
+  char line[k_max_present_request + 1];
+};
+
+void on_request_read(GObject *stream, GAsyncResult *outcome, gpointer user_data) {
+  std::unique_ptr<pending_request> request(static_cast<pending_request *>(user_data));
+  gsize length = 0;
+  if (!g_input_stream_read_all_finish(G_INPUT_STREAM(stream), outcome, &length, nullptr))
+    return;
+  const auto startup_id = read_present_request(std::string_view(request->line, length));
+  if (startup_id)
+    present_windows(*startup_id);
+  const std::string_view reply = startup_id ? "ok\n" : "refused\n";
+  GOutputStream *out = g_io_stream_get_output_stream(G_IO_STREAM(request->connection.get()));
+  g_output_stream_write_all(out, reply.data(), reply.size(), nullptr, nullptr, nullptr);
+}
+
+gboolean on_incoming(GSocketService *, GSocketConnection *connection, GObject *, gpointer) {
+  GSocket *socket = g_socket_connection_get_socket(connection);
+  g_socket_set_timeout(socket, k_socket_timeout_seconds);
+  gobject_ptr<GCredentials> peer(g_socket_get_credentials(socket, nullptr));
+  if (!peer || g_credentials_get_unix_user(peer.get(), nullptr) != getuid())
+    return TRUE;
+  auto *request = new pending_request{
+      gobject_ptr<GSocketConnection>(G_SOCKET_CONNECTION(g_object_ref(connection))), {}};
+  g_input_stream_read_all_async(g_io_stream_get_input_stream(G_IO_STREAM(connection)),
+                                request->line, sizeof request->line, G_PRIORITY_DEFAULT, nullptr,
+                                on_request_read, request);
+  return TRUE;
+}
+
+// Socket paths are limited to 108 bytes; the folder's descriptor keeps the path short however
+// deep the data folder lies.
+std::string socket_path(const unique_fd &folder) {
+  return "/proc/self/fd/" + std::to_string(folder.get()) + "/" + k_socket_name;
+}
+
+gobject_ptr<GSocketService> listen_for_requests(const unique_fd &folder) {
+  unlinkat(folder.get(), k_socket_name, 0);
+  gobject_ptr<GSocketService> service(g_socket_service_new());
+  gobject_ptr<GSocketAddress> address(g_unix_socket_address_new(socket_path(folder).c_str()));
+  if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service.get()), address.get(),
+                                     G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_DEFAULT, nullptr,
+                                     nullptr, nullptr))
+    return nullptr;
+  g_signal_connect(service.get(), "incoming", G_CALLBACK(on_incoming), nullptr);
+  g_socket_service_start(service.get());
+  return service;
+}
+
+// True once the running instance has answered that it presents its windows.
+bool ask_to_present(const unique_fd &folder, const std::string &startup_id) {
+  unique_fd client(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (client.get() < 0)
+    return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = socket_path(folder);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  if (connect(client.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+    return false;
+  const timeval timeout{k_socket_timeout_seconds, 0};
+  setsockopt(client.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  setsockopt(client.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+  const std::string request = present_request(startup_id);
+  if (send(client.get(), request.data(), request.size(), MSG_NOSIGNAL) !=
+      static_cast<ssize_t>(request.size()))
+    return false;
+  shutdown(client.get(), SHUT_WR);
+  char reply[16];
+  std::size_t length = 0;
+  while (length < sizeof reply) {
+    const ssize_t got = recv(client.get(), reply + length, sizeof reply - length, 0);
+    if (got <= 0)
+      break;
+    length += static_cast<std::size_t>(got);
+  }
+  return std::string_view(reply, length) == "ok\n";
+}
+
+// The desktop's way: a unique name on the session bus. Without a bus the application registers
+// as a local one and the lock alone decides.
+gobject_ptr<GApplication> register_on_bus(const std::string &identifier,
+                                          const std::string &data_folder) {
+  gchar_ptr usual(
+      g_build_filename(g_get_home_dir(), ".local", "share", identifier.c_str(), nullptr));
+  const std::string name = instance_bus_name(identifier, data_folder, data_folder == usual.get());
+  if (!g_application_id_is_valid(name.c_str()))
+    return nullptr;
+  gobject_ptr<GApplication> application(
+      g_application_new(name.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+  gobject_ptr<GSimpleAction> present(g_simple_action_new("present", G_VARIANT_TYPE_STRING));
+  g_signal_connect(present.get(), "activate", G_CALLBACK(on_present_action), nullptr);
+  g_action_map_add_action(G_ACTION_MAP(application.get()), G_ACTION(present.get()));
+  g_signal_connect(application.get(), "activate", G_CALLBACK(on_activate), nullptr);
+  if (!g_application_register(application.get(), nullptr, nullptr))
+    return nullptr;
+  return application;
+}
+
+} // namespace
+
+result<instance_role> claim_instance(instance_guard &guard, const std::string &identifier,
+                                     const std::string &data_folder,
+                                     const std::string &startup_id) {
+  guard.application = register_on_bus(identifier, data_folder);
+  if (guard.application && g_application_get_is_remote(guard.application.get())) {
+    g_action_group_activate_action(G_ACTION_GROUP(guard.application.get()), "present",
+                                   g_variant_new_string(startup_id.c_str()));
+    if (GDBusConnection *bus = g_application_get_dbus_connection(guard.application.get()))
+      g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    return instance_role::presented;
+  }
+
+  // The lock in the data folder holds with or without a bus, and for starts that reach another
+  // bus; the kernel releases it when its holder dies, however it dies.
+  unique_fd folder(open(data_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0)
+    return error{"cannot open the data folder " + data_folder + ": " + std::strerror(errno)};
+  const auto deadline = std::chrono::steady_clock::now() + k_answer_deadline;
+  for (;;) {
+    unique_fd lock(
+        openat(folder.get(), k_lock_name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (lock.get() < 0)
+      return error{"cannot open the instance lock in " + data_folder + ": " + std::strerror(errno)};
+    if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
+      guard.listener = listen_for_requests(folder);
+      guard.lock = std::move(lock);
+      return instance_role::first;
+    }
+    // A file system without locks cannot guard the folder; the application still runs.
+    if (errno != EWOULDBLOCK)
+      return instance_role::first;
+    if (ask_to_present(folder, startup_id))
+      return instance_role::presented;
+    if (std::chrono::steady_clock::now() > deadline)
+      return error{"another instance holds the data folder " + data_folder +
+                   " but does not answer"};
+    g_usleep(k_retry_microseconds);
+  }
+}
+
+} // namespace shell::gtk

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "gtk_handles.h"
+#include "shell/result.h"
+
+#include <gio/gio.h>
+
+#include <string>
+#include <utility>
+
+namespace shell::gtk {
+
+// Closes a file descriptor it owns; -1 owns nothing.
+class unique_fd {
+public:
+  unique_fd() = default;
+  explicit unique_fd(int fd) : m_fd(fd) {}
+  unique_fd(unique_fd &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+  unique_fd &operator=(unique_fd &&other) noexcept;
+  unique_fd(const unique_fd &) = delete;
+  unique_fd &operator=(const unique_fd &) = delete;
+  ~unique_fd();
+  int get() const { return m_fd; }
+
+private:
+  int m_fd = -1;
+};
+
+// What keeps this process the one instance on its data folder, for as long as it lives: the name
+// on the session bus when there is one, the lock in the data folder and the socket beside it.
+struct instance_guard {
+  gobject_ptr<GApplication> application;
+  gobject_ptr<GSocketService> listener;
+  unique_fd lock;
+};
+
+enum class instance_role {
+  first,     // this process runs the application
+  presented, // another one already did, and now shows its windows
+};
+
+// Makes this process the one instance for `data_folder`, or has the running one present its
+// windows, handing on the launcher's startup id.
+result<instance_role> claim_instance(instance_guard &guard, const std::string &identifier,
+                                     const std::string &data_folder, const std::string &startup_id);
+
+} // namespace shell::gtk

@@ -1,0 +1,74 @@
+// What a later start says to the running instance, and the bus name that stands for a data folder.
+
+#include "instance_request.h"
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+TEST(instance_request, reads_the_lines_a_later_start_writes_and_refuses_the_rest) {
+  struct line_case {
+    std::string_view name;
+    std::string line;
+    std::optional<std::string> startup_id;
+  };
+  const std::string longest_id(256, 'x');
+  const std::vector<line_case> cases{
+      {"no startup id", "present\n", ""},
+      {"launcher's startup id", "present horalo-1234-host_TIME567\n", "horalo-1234-host_TIME567"},
+      {"longest startup id", "present " + longest_id + "\n", longest_id},
+      {"startup id too long", "present " + longest_id + "x\n", std::nullopt},
+      {"no newline", "present", std::nullopt},
+      {"empty", "", std::nullopt},
+      {"other verb", "quit\n", std::nullopt},
+      {"verb glued to more", "presently\n", std::nullopt},
+      {"two lines", "present\npresent\n", std::nullopt},
+      {"blank without id", "present \n", std::nullopt},
+      {"two blanks", "present  id\n", std::nullopt},
+      {"control character", std::string("present a\x01z\n"), std::nullopt},
+      {"NUL", std::string("present a\0z\n", 11), std::nullopt},
+      {"not ASCII", "present caf\xc3\xa9\n", std::nullopt},
+      {"beyond the largest line", std::string(400, 'p') + "\n", std::nullopt},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(shell::read_present_request(c.line), c.startup_id);
+  }
+}
+
+TEST(instance_request, writes_only_usable_startup_ids_and_reads_back_what_it_writes) {
+  const std::vector<std::pair<std::string_view, std::string_view>> cases{
+      {"", "present\n"},           {"id_TIME42", "present id_TIME42\n"},
+      {"with blank", "present\n"}, {"new\nline", "present\n"},
+      {"\xc3\xa9", "present\n"},
+  };
+  for (const auto &[id, line] : cases) {
+    SCOPED_TRACE(id);
+    const std::string written = shell::present_request(id);
+    EXPECT_EQ(written, line);
+    ASSERT_TRUE(shell::read_present_request(written));
+    EXPECT_LE(written.size(), shell::k_max_present_request);
+  }
+  EXPECT_LE(shell::present_request(std::string(256, 'x')).size(), shell::k_max_present_request);
+}
+
+TEST(instance_bus_name, is_the_identifier_for_the_usual_folder_and_differs_per_other_folder) {
+  const std::string usual = shell::instance_bus_name("org.horalo.horalo", "/home/a/x", true);
+  const std::string first = shell::instance_bus_name("org.horalo.horalo", "/tmp/one", false);
+  const std::string second = shell::instance_bus_name("org.horalo.horalo", "/tmp/two", false);
+  EXPECT_EQ(usual, "org.horalo.horalo");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first, shell::instance_bus_name("org.horalo.horalo", "/tmp/one", false));
+  for (const auto &name : {usual, first, second, shell::instance_bus_name("a.b", "", false)}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(g_application_id_is_valid(name.c_str()));
+  }
+}
+
+} // namespace
