@@ -31,7 +31,8 @@ export function nameZones(engineZones) {
   const claims = new Map();
   for (const tz of engineZones) {
     const today = todayOf(tz);
-    if (today === tz || listed.has(today)) continue;
+    // Only a place renamed is renamed: an alias such as UTC for Etc/UTC keeps its own name.
+    if (today === tz || listed.has(today) || !tz.includes('/') || !today.includes('/') || today.startsWith('Etc/')) continue;
     if (!claims.has(today)) claims.set(today, []);
     claims.get(today).push(tz);
   }
