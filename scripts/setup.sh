@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 build_packages=(
   build-essential cmake pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev nlohmann-json3-dev
-  librsvg2-bin libicu-dev icu-devtools
+  librsvg2-bin libicu-dev icu-devtools tzdata
   bubblewrap xdg-dbus-proxy
 )
 test_packages=(

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,15 +23,19 @@ std::vector<std::uint8_t> read_bytes(const fs::path &path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Every file of the page folder is in the compiled-in table under "/" + its relative path, and Get
-// gives back exactly the bytes on disk.
+// Every file of the page folder, and every place module the build generates, is in the compiled-in
+// table under "/" + its relative path, and Get gives back exactly the bytes on disk.
 TEST(asset_provider, the_compiled_table_gives_back_every_page_file) {
-  const fs::path page_dir = HORALO_PAGE_DIR;
   std::vector<std::string> files_on_disk;
-  for (const auto &item : fs::recursive_directory_iterator(page_dir))
-    if (item.is_regular_file())
-      files_on_disk.push_back(
-          std::string(1, '/').append(item.path().lexically_relative(page_dir).generic_string()));
+  std::map<std::string, fs::path> paths;
+  for (const auto &dir : {fs::path(HORALO_PAGE_DIR), fs::path(HORALO_GENERATED_PAGE_DIR)})
+    for (const auto &item : fs::recursive_directory_iterator(dir))
+      if (item.is_regular_file() && item.path().extension() != ".partial") {
+        const auto key =
+            std::string(1, '/').append(item.path().lexically_relative(dir).generic_string());
+        files_on_disk.push_back(key);
+        paths[key] = item.path();
+      }
   std::sort(files_on_disk.begin(), files_on_disk.end());
   ASSERT_FALSE(files_on_disk.empty());
 
@@ -44,7 +49,7 @@ TEST(asset_provider, the_compiled_table_gives_back_every_page_file) {
     SCOPED_TRACE(key);
     const auto decoded = assets.get(key);
     ASSERT_TRUE(decoded.has_value());
-    EXPECT_TRUE(*decoded == read_bytes(page_dir / key.substr(1)));
+    EXPECT_TRUE(*decoded == read_bytes(paths[key]));
   }
 }
 

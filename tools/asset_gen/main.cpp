@@ -1,7 +1,8 @@
-// asset_gen <page dir> <output.cpp>
+// asset_gen <page dir> <output.cpp> [<generated file>...]
 //
-// Compresses every file below the page folder into one Brotli stream and writes a C++ source that
-// defines horalo::page_assets() over them, sorted by key, in read-only data.
+// Compresses every file below the page folder, and each generated file given after the output
+// (keyed by its name alone), into one Brotli stream and writes a C++ source that defines
+// horalo::page_assets() over them, sorted by key, in read-only data.
 
 #include <brotli/decode.h>
 #include <brotli/encode.h>
@@ -119,8 +120,8 @@ int fail(const std::string &message) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 3)
-    return fail("usage: asset_gen <page dir> <output.cpp>");
+  if (argc < 3)
+    return fail("usage: asset_gen <page dir> <output.cpp> [<generated file>...]");
   const fs::path page_dir = argv[1];
   const fs::path output = argv[2];
 
@@ -134,9 +135,18 @@ int main(int argc, char **argv) {
   }
   if (ec)
     return fail("cannot list " + page_dir.string() + ": " + ec.message());
+  for (int i = 3; i < argc; ++i) {
+    const fs::path generated = argv[i];
+    files.push_back({"/" + generated.filename().generic_string(), generated, {}});
+  }
 
   std::sort(files.begin(), files.end(),
             [](const page_file &a, const page_file &b) { return a.key < b.key; });
+  const auto twice =
+      std::adjacent_find(files.begin(), files.end(),
+                         [](const page_file &a, const page_file &b) { return a.key == b.key; });
+  if (twice != files.end())
+    return fail("two files for " + twice->key);
 
   for (auto &file : files) {
     const auto bytes = read_file(file.path);

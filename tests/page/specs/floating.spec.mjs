@@ -34,17 +34,17 @@ test('a double click pops a zone out once; windows stack in the order they are c
   expect(await zIndex(paris)).toBe('1004');
 });
 
-test('windows show the hour difference from the reference zone', async ({ page }) => {
+test('windows show the difference from the reference zone in hours and minutes', async ({ page }) => {
   await openBoard(page, { at: AT });
   const cases = [
-    [await listedZone(page, 'Asia/Kolkata', 'Asia/Calcutta'), '+6 Hours'],
-    ['America/St_Johns', '-3 Hours'],
-    ['Europe/Paris', '+1 Hours'],
-    ['Africa/Abidjan', 'Local Time'],
+    [await listedZone(page, 'Asia/Kolkata', 'Asia/Calcutta'), 'Kolkata', '+5:30 Hours'],
+    ['America/St_Johns', 'St Johns', '-3:30 Hours'],
+    ['Europe/Paris', 'Paris', '+1 Hours'],
+    ['Africa/Abidjan', 'Abidjan', 'Local Time'],
   ];
-  for (const [tz, offset] of cases) {
+  for (const [tz, city, offset] of cases) {
     await page.evaluate((zone) => createFloatingWindow(zone, 600, 400), tz);
-    await expect(windowOf(page, tz.split('/').pop().replaceAll('_', ' ')).locator('.fw-offset-val'), tz).toHaveText(offset);
+    await expect(windowOf(page, city).locator('.fw-offset-val'), tz).toHaveText(offset);
   }
   await expect(page.locator('.fw-offset-val').first()).toHaveCSS('text-transform', 'uppercase');
 });

@@ -1,3 +1,4 @@
+import { readFileSync } from 'node:fs';
 import { test, expect } from '@playwright/test';
 import { openBoard, listedZone, showRow, readRow, rowId, tzDate, tzOffsetMinutes } from './helpers.mjs';
 
@@ -60,12 +61,13 @@ test.describe('zone rows against the system tz database', () => {
         const row = await showRow(page, tz);
         const hour = Number(tzDate(tz, at, '%H'));
         const weekday = tzDate(tz, at, '%a').toUpperCase();
-        const hours = Math.round((tzOffsetMinutes(tz, at) - tzOffsetMinutes(reference, at)) / 60) || 0;
+        const minutes = tzOffsetMinutes(tz, at) - tzOffsetMinutes(reference, at);
+        const size = Math.abs(minutes);
         const expected = {
           time: tzDate(tz, at, '%H:%M'),
           day: ['SAT', 'SUN'].includes(weekday) ? weekday : '',
           icon: hour >= 6 && hour < 18 ? 'sun' : 'moon',
-          offset: hours === 0 ? '' : `${hours > 0 ? '+' : ''}${hours}h`,
+          offset: minutes === 0 ? '' : `${minutes > 0 ? '+' : '-'}${Math.floor(size / 60)}${size % 60 ? `:${size % 60}` : ''}h`,
         };
         expect({ time: row.time, day: row.day, icon: row.icon, offset: row.offset }, tz).toEqual(expected);
         const [weekdayName, dayOfMonth, month] = tzDate(tz, at, '%A %-d %b').split(' ');
@@ -75,26 +77,38 @@ test.describe('zone rows against the system tz database', () => {
   }
 });
 
-test.describe('hour offset rounds halves towards later', () => {
+test.describe('offset from the reference zone in hours, and minutes where there are any', () => {
   const midJanuary = Date.parse('2024-01-15T12:00:00Z');
+  const midJuly = Date.parse('2024-07-15T12:00:00Z');
   // Samoa's American side is a day behind and Kiritimati a day ahead: their wall clocks stand two
   // dates apart, here across the end of January.
   const endOfJanuary = Date.parse('2024-01-31T10:30:00Z');
   const tables = [
     ['UTC', midJanuary, [
-      [['Asia/Kolkata', 'Asia/Calcutta'], '+6h'],
-      [['America/St_Johns'], '-3h'],
-      [['Asia/Kathmandu', 'Asia/Katmandu'], '+6h'],
-      [['Pacific/Marquesas'], '-9h'],
-      [['Pacific/Chatham'], '+14h'],
+      [['Asia/Kolkata', 'Asia/Calcutta'], '+5:30h'],
+      [['America/St_Johns'], '-3:30h'],
+      [['Asia/Kathmandu', 'Asia/Katmandu'], '+5:45h'],
+      [['Pacific/Marquesas'], '-9:30h'],
+      [['Pacific/Chatham'], '+13:45h'],
+      [['Australia/Adelaide'], '+10:30h'],
       [['Pacific/Kiritimati'], '+14h'],
+      [['Asia/Tokyo'], '+9h'],
       [['Africa/Abidjan'], ''],
     ]],
+    ['Europe/London', midJuly, [
+      [['Asia/Kolkata', 'Asia/Calcutta'], '+4:30h'],
+      [['America/St_Johns'], '-3:30h'],
+      [['Pacific/Chatham'], '+11:45h'],
+      [['Australia/Adelaide'], '+8:30h'],
+      [['Asia/Tokyo'], '+8h'],
+      [['Africa/Abidjan'], '-1h'],
+    ]],
     ['Asia/Kolkata', midJanuary, [
-      [['Asia/Karachi'], ''],
-      [['Asia/Kathmandu', 'Asia/Katmandu'], ''],
-      [['Asia/Dhaka'], '+1h'],
-      [['Africa/Abidjan'], '-5h'],
+      [['Asia/Karachi'], '-0:30h'],
+      [['Asia/Kathmandu', 'Asia/Katmandu'], '+0:15h'],
+      [['Asia/Dhaka'], '+0:30h'],
+      [['Asia/Tokyo'], '+3:30h'],
+      [['Africa/Abidjan'], '-5:30h'],
       [['Asia/Kolkata', 'Asia/Calcutta'], ''],
     ]],
     ['Pacific/Pago_Pago', endOfJanuary, [
@@ -137,7 +151,7 @@ test.describe('hour offset rounds halves towards later', () => {
   test('follows daylight-saving time at the base time, not at the present', async ({ page }) => {
     // Lord Howe is +11 in January and +10:30 in July; London is +0 then +1.
     await openBoard(page, { at: Date.parse('2024-07-01T12:00:00Z') });
-    expect((await showRow(page, 'Australia/Lord_Howe')).offset).toBe('+10h');
+    expect((await showRow(page, 'Australia/Lord_Howe')).offset).toBe('+9:30h');
   });
 });
 
@@ -166,14 +180,18 @@ test('a row that has never been in view keeps its placeholders', async ({ page }
   expect(await readRow(page, last)).toMatchObject({ time: '--:--', date: '—', day: '', offset: '', icon: '' });
 });
 
-test('rows are sorted by the last segment of the identifier, each zone once', async ({ page }) => {
+test('rows are sorted by the last segment of the identifier they go by today, each zone once', async ({ page }) => {
   await openBoard(page, { at: Date.parse('2024-01-15T12:00:00Z') });
   const { listed, shown } = await page.evaluate(() => ({
     listed: Intl.supportedValuesOf('timeZone'),
     shown: [...document.querySelectorAll('.tz-row')].map((row) => row.dataset.id),
   }));
   const collator = new Intl.Collator('en');
-  const segment = (tz) => tz.split('/').pop();
+  // Today's name from the system tz database: a listed zone that is a link to an unlisted one.
+  const links = new Map(readFileSync('/usr/share/zoneinfo/tzdata.zi', 'utf8').split('\n')
+    .filter((line) => line.startsWith('L ')).map((line) => line.split(' ').slice(1).reverse()));
+  const today = (tz) => (links.has(tz) && !listed.includes(links.get(tz)) ? links.get(tz) : tz);
+  const segment = (tz) => today(tz).split('/').pop();
   const expected = [...listed].sort((a, b) => collator.compare(segment(a), segment(b)));
   expect(shown).toEqual(expected);
   expect(shown[0]).toBe('Africa/Abidjan');

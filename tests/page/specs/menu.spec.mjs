@@ -112,7 +112,7 @@ test.describe('Copy Time', () => {
     expect(await pulses(page)).toEqual(['LIGHT']);
     expect(await copy('Europe/London')).toBe('London: 14:05 - London: 14:05');
     const kolkata = await listedZone(page, 'Asia/Kolkata', 'Asia/Calcutta');
-    expect(await copy(kolkata)).toBe(`London: 14:05 - ${kolkata.slice(5)}: 19:35`);
+    expect(await copy(kolkata), 'the zone goes by today\'s name').toBe('London: 14:05 - Kolkata: 19:35');
 
     const box = await page.locator('#main-time').boundingBox();
     await page.mouse.move(box.x + 50, box.y + 20);

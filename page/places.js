@@ -1,0 +1,260 @@
+// Finds zones by what people call them: today's and old zone names, countries, cities, time
+// abbreviations and offsets from UTC. The place index is large, so it loads only when the search
+// is first used; until then, and whenever it cannot load, the board searches identifiers and labels.
+
+// A short prefix matches thousands of towns; from three letters on the cities take part.
+const MIN_CITY_QUERY = 3;
+const LETTER_FOLDS = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', ð: 'd', þ: 'th', ı: 'i' };
+
+const searchInput = document.getElementById('search-input');
+
+// Case, accents and punctuation never decide a match: "Zürich", "zurich" and "ZURICH" are one.
+function normalize(text) {
+  if (/^[A-Za-z ]*$/.test(text)) return text.toLowerCase().trim();
+  return text.normalize('NFKD').replace(/\p{M}+/gu, '').toLowerCase()
+    .replace(/[ßæœøłđðþı]/g, (c) => LETTER_FOLDS[c])
+    .replace(/['’ʼ`]/g, '')
+    .replace(/[^\p{L}\p{N}]+/gu, ' ')
+    .trim();
+}
+
+function cityOf(tz) {
+  return tz.slice(tz.lastIndexOf('/') + 1).replace(/_/g, ' ');
+}
+
+function startsWord(text, query) {
+  return text.startsWith(query) || text.includes(' ' + query);
+}
+
+function offsetLabel(minutes) {
+  const size = Math.abs(minutes);
+  const rest = size % 60;
+  return 'UTC' + (minutes < 0 ? '-' : '+') + Math.floor(size / 60) + (rest ? ':' + String(rest).padStart(2, '0') : '');
+}
+
+// "+5:30", "UTC+9", "GMT-3", "+0530", "utc -3.30": minutes east of UTC, or null.
+function parseOffset(text) {
+  const match = /^(?:utc|gmt)?\s*([+\-\u2212])\s*(\d{1,4})(?:\s*[:.h]\s*(\d{2}))?\s*h?$/i.exec(text.trim());
+  if (!match) return null;
+  let hours = Number(match[2]);
+  let minutes = match[3] === undefined ? 0 : Number(match[3]);
+  if (match[2].length > 2) {
+    if (match[3] !== undefined) return null;
+    hours = Math.floor(Number(match[2]) / 100);
+    minutes = Number(match[2]) % 100;
+  }
+  if (hours > 14 || minutes >= 60) return null;
+  return (match[1] === '+' ? 1 : -1) * (hours * 60 + minutes);
+}
+
+function countryNamer() {
+  try {
+    const names = new Intl.DisplayNames(['en'], { type: 'region' });
+    return (code) => {
+      try {
+        return names.of(code);
+      } catch {
+        return undefined;
+      }
+    };
+  } catch {
+    return () => undefined;
+  }
+}
+
+function isIndex(index) {
+  return index !== null && typeof index === 'object' && Array.isArray(index.zones) &&
+    Array.isArray(index.countries) && Array.isArray(index.abbreviations) && typeof index.cities === 'string';
+}
+
+// Everything a search needs about one list of engine zones, worked out once.
+function prepare(index, names, engineZones) {
+  const { current, todayOf, links } = names;
+  const listed = new Set(engineZones);
+  const exactRows = new Map();
+  const sameClockRows = new Map();
+  const add = (map, key, tz) => {
+    if (!map.has(key)) map.set(key, []);
+    if (!map.get(key).includes(tz)) map.get(key).push(tz);
+  };
+  const zoneNames = [];
+  for (const tz of engineZones) {
+    const shown = current.get(tz) ?? tz;
+    add(exactRows, tz, tz);
+    add(exactRows, shown, tz);
+    add(sameClockRows, todayOf(tz), tz);
+    const old = tz === shown ? [] : [{ key: normalize(tz), text: cityOf(tz) }];
+    zoneNames.push({ tz, own: normalize(shown), old });
+  }
+  const byShown = new Map(zoneNames.map((entry) => [current.get(entry.tz) ?? entry.tz, entry]));
+  for (const [name, target] of Object.entries(links)) {
+    const entry = byShown.get(target);
+    if (entry && !listed.has(name) && name !== entry.tz) entry.old.push({ key: normalize(name), text: cityOf(name) });
+  }
+  const zoneRows = index.zones.map((zone) => {
+    if (typeof zone !== 'string') return [];
+    return exactRows.get(zone) ?? sameClockRows.get(zone) ?? [];
+  });
+  const rowsOf = (numbers) => {
+    const rows = [];
+    for (const n of Array.isArray(numbers) ? numbers : []) {
+      for (const tz of zoneRows[n] ?? []) if (!rows.includes(tz)) rows.push(tz);
+    }
+    return rows;
+  };
+
+  const nameOfCountry = countryNamer();
+  const countries = new Map();
+  for (const [code, name, numbers] of index.countries) {
+    if (typeof code !== 'string' || typeof name !== 'string') continue;
+    const shownName = nameOfCountry(code) ?? name;
+    countries.set(code, {
+      code: code.toLowerCase(),
+      keys: [...new Set([normalize(name), normalize(shownName)])],
+      text: shownName,
+      rows: rowsOf(numbers),
+    });
+  }
+  const abbreviations = new Map();
+  for (const [abbreviation, numbers] of index.abbreviations) {
+    if (typeof abbreviation === 'string') abbreviations.set(abbreviation.toLowerCase(), { text: abbreviation, rows: rowsOf(numbers) });
+  }
+  // The offsets each zone uses today narrow an offset search down to the zones worth asking the
+  // engine about: a formatter per zone would cost more than the whole search.
+  const offsetRows = new Map();
+  for (const [minutes, numbers] of Array.isArray(index.offsets) ? index.offsets : []) {
+    if (Number.isInteger(minutes)) offsetRows.set(minutes, rowsOf(numbers));
+  }
+
+  // Every city name (and its ASCII form) on a line of one long text, so a keystroke is a few
+  // string searches instead of a walk over tens of thousands of names.
+  const lines = index.cities.split('\n');
+  const cityText = [];
+  const cityZone = [];
+  const starts = [];
+  const owners = [];
+  const hay = [];
+  let length = 0;
+  for (const line of lines) {
+    const [name, code, zone, ascii] = line.split('\t');
+    const number = Number(zone);
+    if (!name || !code || !Number.isInteger(number) || !zoneRows[number]?.length) continue;
+    const city = cityText.length;
+    cityText.push(name + ', ' + (countries.get(code)?.text ?? code));
+    cityZone.push(number);
+    const keys = new Set([normalize(name)]);
+    if (ascii) keys.add(normalize(ascii));
+    for (const key of keys) {
+      starts.push(length);
+      owners.push(city);
+      hay.push(key);
+      length += key.length + 1;
+    }
+  }
+  return {
+    zoneNames, countries, abbreviations, offsetRows, zoneRows, cityText, cityZone,
+    starts: Int32Array.from(starts), owners: Int32Array.from(owners), hay: '\n' + hay.join('\n') + '\n',
+    engineZones, offsetFormats: new Map(), offsets: { at: NaN, byZone: new Map() },
+  };
+}
+
+function cityAt(prepared, position) {
+  const { starts, owners } = prepared;
+  let low = 0;
+  let high = starts.length - 1;
+  while (low < high) {
+    const middle = (low + high + 1) >> 1;
+    if (starts[middle] <= position) low = middle;
+    else high = middle - 1;
+  }
+  return owners[low];
+}
+
+function findCities(prepared, query) {
+  const { hay } = prepared;
+  const hits = new Set();
+  for (const lead of ['\n', ' ']) {
+    const needle = lead + query;
+    for (let at = hay.indexOf(needle); at >= 0; at = hay.indexOf(needle, at + 1)) hits.add(cityAt(prepared, at));
+  }
+  return [...hits].sort((a, b) => a - b);
+}
+
+function offsetOf(prepared, tz, date) {
+  const { offsets, offsetFormats } = prepared;
+  if (offsets.at !== date.getTime()) {
+    offsets.at = date.getTime();
+    offsets.byZone.clear();
+  }
+  if (offsets.byZone.has(tz)) return offsets.byZone.get(tz);
+  let format = offsetFormats.get(tz);
+  if (!format) {
+    format = new Intl.DateTimeFormat('en-US', { timeZone: tz, timeZoneName: 'longOffset' });
+    offsetFormats.set(tz, format);
+  }
+  const name = format.formatToParts(date).find((part) => part.type === 'timeZoneName')?.value ?? '';
+  const match = /([+\-\u2212])(\d{1,2})(?::(\d{2}))?/.exec(name);
+  const minutes = match ? (match[1] === '+' ? 1 : -1) * (Number(match[2]) * 60 + Number(match[3] ?? 0)) : 0;
+  offsets.byZone.set(tz, minutes);
+  return minutes;
+}
+
+// Returns a map from the engine's identifier of each row found to { own, via }: own when the row
+// was found by one of its own names, via the text to show under its city (empty for today's name).
+function search(prepared, text, date) {
+  const found = new Map();
+  const give = (tz, own, via) => {
+    if (!found.has(tz)) found.set(tz, { own, via });
+  };
+  const query = normalize(text);
+  if (query) {
+    for (const { tz, own, old } of prepared.zoneNames) {
+      if (own.includes(query)) give(tz, true, '');
+      else {
+        const former = old.find((name) => name.key.includes(query));
+        if (former) give(tz, true, former.text);
+      }
+    }
+    for (const country of prepared.countries.values()) {
+      if (query === country.code || country.keys.some((key) => startsWord(key, query))) {
+        for (const tz of country.rows) give(tz, false, country.text);
+      }
+    }
+    const abbreviation = prepared.abbreviations.get(query.replace(/ /g, ''));
+    for (const tz of abbreviation?.rows ?? []) give(tz, false, abbreviation.text);
+  }
+  const offset = parseOffset(text);
+  if (offset !== null) {
+    for (const tz of prepared.offsetRows.get(offset) ?? []) {
+      if (offsetOf(prepared, tz, date) === offset) give(tz, false, offsetLabel(offset));
+    }
+  }
+  if (query.length >= MIN_CITY_QUERY && found.size < prepared.engineZones.length) {
+    for (const city of findCities(prepared, query)) {
+      for (const tz of prepared.zoneRows[prepared.cityZone[city]]) give(tz, false, prepared.cityText[city]);
+    }
+  }
+  return found;
+}
+
+function makeFinder(index, nameZones) {
+  if (!isIndex(index)) throw new TypeError('not a place index');
+  let prepared = null;
+  return (text, engineZones, date) => {
+    if (!prepared || prepared.engineZones !== engineZones) prepared = prepare(index, nameZones(engineZones), engineZones);
+    return search(prepared, text, date);
+  };
+}
+
+let loading = null;
+
+function loadIndex() {
+  loading ??= Promise.all([import('./place_index.js'), import('./zone_names.js')])
+    .then(([index, names]) => usePlaceFinder(makeFinder(index.default, names.nameZones)))
+    .catch(() => {
+      // Without its index the search keeps to identifiers and labels, as it always has.
+    });
+}
+
+searchInput.addEventListener('focus', loadIndex, { once: true });
+searchInput.addEventListener('input', loadIndex, { once: true });

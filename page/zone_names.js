@@ -1,0 +1,58 @@
+// Today's names for the engine's zones. Engines list some zones under a name that the tz database
+// keeps only as a link to a newer one (Asia/Calcutta for Asia/Kolkata); such a row shows the newer
+// name, while the engine's identifier stays what the page formats with and stores.
+import links from './zone_links.js';
+
+function todayOf(tz) {
+  return Object.prototype.hasOwnProperty.call(links, tz) ? links[tz] : tz;
+}
+
+function cityKey(tz) {
+  return tz.slice(tz.lastIndexOf('/') + 1).toLowerCase();
+}
+
+function editDistance(a, b) {
+  let previous = Array.from({ length: b.length + 1 }, (_, i) => i);
+  for (let i = 1; i <= a.length; i += 1) {
+    const next = [i];
+    for (let j = 1; j <= b.length; j += 1) {
+      next[j] = Math.min(previous[j] + 1, next[j - 1] + 1, previous[j - 1] + (a[i - 1] === b[j - 1] ? 0 : 1));
+    }
+    previous = next;
+  }
+  return previous[b.length];
+}
+
+// engineZones: the engine's identifiers. Returns today's identifier per renamed zone (current), the
+// engine's identifier for any spelling of a zone (engineIdOf), and the tz database's answer to
+// which zone a name means today (todayOf).
+export function nameZones(engineZones) {
+  const listed = new Set(engineZones);
+  const claims = new Map();
+  for (const tz of engineZones) {
+    const today = todayOf(tz);
+    // Only a place renamed is renamed: an alias such as UTC for Etc/UTC keeps its own name.
+    if (today === tz || listed.has(today) || !tz.includes('/') || !today.includes('/') || today.startsWith('Etc/')) continue;
+    if (!claims.has(today)) claims.set(today, []);
+    claims.get(today).push(tz);
+  }
+  // Zones merged into one keep their own names (Uzhgorod into Kyiv); only the one closest in
+  // spelling is the same place renamed (Kiev), so no name is shown twice.
+  const current = new Map();
+  for (const [today, zones] of claims) {
+    let best = zones[0];
+    for (const tz of zones) {
+      if (editDistance(cityKey(tz), cityKey(today)) < editDistance(cityKey(best), cityKey(today))) best = tz;
+    }
+    current.set(best, today);
+  }
+  const byToday = new Map();
+  for (const tz of engineZones) {
+    const today = todayOf(tz);
+    if (!byToday.has(today) || tz === today || current.get(tz) === today) byToday.set(today, tz);
+  }
+  const engineIdOf = (tz) => (listed.has(tz) ? tz : byToday.get(todayOf(tz)) ?? tz);
+  return { current, engineIdOf, todayOf, links };
+}
+
+useZoneNames(nameZones);

@@ -1,0 +1,53 @@
+// Places in the real window: the place index served from the executable, today's zone names over
+// WebKit's own zone list, and the time they show against the system tz database.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const { useDesktop, withSession, settle } = require('./support/fixtures');
+
+const desktop = useDesktop(test, { TZ: 'Europe/London' });
+
+// Waits in the page until the row of one of the spellings shows (search applied, row in view) and
+// reads its names, its found-through line, its time and the base time it shows.
+function shownRow(page, spellings) {
+  return settle(page, `new Promise((resolve, reject) => {
+    const started = Date.now();
+    const check = () => {
+      const row = ${JSON.stringify(spellings)}.map((tz) => document.querySelector('.tz-row[data-id="' + tz + '"]'))
+        .find((el) => el && el.style.display !== 'none');
+      const time = row && row.querySelector('.tz-time').textContent;
+      if (row && time !== '--:--') {
+        resolve({ id: row.dataset.id, city: row.querySelector('.tz-city').textContent,
+          via: row.querySelector('.tz-via')?.textContent ?? '', time, at: state.baseDate.getTime() });
+      } else if (Date.now() - started > 30000) {
+        reject(new Error('no row shown for ${spellings.join(', ')}'));
+      } else {
+        row?.scrollIntoView({ block: 'center' });
+        setTimeout(check, 50);
+      }
+    };
+    check();
+  })`);
+}
+
+function oracleTime(zone, at) {
+  return execFileSync('date', ['-d', `@${Math.floor(at / 1000)}`, '+%H:%M'], { env: { ...process.env, TZ: zone } })
+    .toString().trim();
+}
+
+test('a city search and a renamed zone show the right row and time', async () => {
+  await withSession(desktop, async (page) => {
+    await page.sendKeys(await page.find('#search-input'), 'Mumbai');
+    const mumbai = await shownRow(page, ['Asia/Calcutta', 'Asia/Kolkata']);
+    assert.equal(mumbai.ok, true, mumbai.error);
+    assert.deepEqual({ city: mumbai.value.city, via: mumbai.value.via }, { city: 'Kolkata', via: 'Mumbai, India' });
+    assert.equal(mumbai.value.time, oracleTime('Asia/Kolkata', mumbai.value.at));
+
+    await page.click(await page.find('#clear-search'));
+    await page.sendKeys(await page.find('#search-input'), 'kyiv');
+    const kyiv = await shownRow(page, ['Europe/Kiev', 'Europe/Kyiv']);
+    assert.equal(kyiv.ok, true, kyiv.error);
+    assert.equal(kyiv.value.city, 'Kyiv');
+    assert.equal(kyiv.value.time, oracleTime('Europe/Kyiv', kyiv.value.at));
+  });
+});

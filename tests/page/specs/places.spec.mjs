@@ -1,0 +1,197 @@
+import { test, expect } from '@playwright/test';
+import { openBoard, listedZone, readRow, rowId, shownRows, stored, collectPageErrors } from './helpers.mjs';
+
+const AT = Date.parse('2024-01-15T12:00:00Z');
+
+// The rows shown for a query, each with the found-through line it carries ('' for none).
+async function search(page, query) {
+  await page.locator('#search-input').fill(query);
+  return page.evaluate(() => [...document.querySelectorAll('.tz-row')]
+    .filter((row) => row.style.display !== 'none')
+    .map((row) => ({ tz: row.dataset.id, via: row.querySelector('.tz-via')?.textContent ?? '' })));
+}
+
+// The place index loads on the first use of the search; a search before that keeps to identifiers.
+async function openWithPlaces(page, options) {
+  await openBoard(page, options);
+  await page.locator('#search-input').focus();
+  await expect.poll(() => page.evaluate(() => placeFinder !== null), 'the place index loads').toBe(true);
+}
+
+test('rows show the names zones have today, and the list sorts by them', async ({ page }) => {
+  await openBoard(page, { at: AT });
+  // [spellings engines use, city shown, region shown]
+  const cases = [
+    [['Asia/Kolkata', 'Asia/Calcutta'], 'Kolkata', 'Asia'],
+    [['Europe/Kyiv', 'Europe/Kiev'], 'Kyiv', 'Europe'],
+    [['Asia/Ho_Chi_Minh', 'Asia/Saigon'], 'Ho Chi Minh', 'Asia'],
+    [['Asia/Yangon', 'Asia/Rangoon'], 'Yangon', 'Asia'],
+    [['Asia/Kathmandu', 'Asia/Katmandu'], 'Kathmandu', 'Asia'],
+    [['America/Nuuk', 'America/Godthab'], 'Nuuk', 'America'],
+  ];
+  for (const [names, city, region] of cases) {
+    const tz = await listedZone(page, ...names);
+    await expect(page.locator(`#${rowId(tz)}`), 'the engine identifier stays the row key').toHaveAttribute('data-id', tz);
+    expect(await readRow(page, tz), tz).toMatchObject({ city, region });
+  }
+  const cities = await page.evaluate(() => [...document.querySelectorAll('.tz-city')].map((el) => el.textContent));
+  const kolkata = cities.indexOf('Kolkata');
+  expect(cities.slice(kolkata - 1, kolkata + 2).map((c) => c.localeCompare('Kolkata'))).toEqual([-1, 0, 1]);
+  expect(cities.filter((c) => c === 'Kyiv')).toHaveLength(1);
+});
+
+test.describe('in a renamed zone', () => {
+  test.use({ timezoneId: 'Asia/Kolkata' });
+  test('the reference label uses today\'s name', async ({ page }) => {
+    await openBoard(page, { at: AT });
+    await expect(page.locator('#local-name')).toHaveText('Kolkata');
+  });
+});
+
+test('search finds zones by names, countries, cities, abbreviations and offsets', async ({ page }) => {
+  await openWithPlaces(page, { at: AT });
+  // [query, spellings of a zone that must be shown, the line under its city ('' when found by its own name)]
+  const cases = [
+    ['Kolkata', ['Asia/Kolkata', 'Asia/Calcutta'], ''],
+    ['kyiv', ['Europe/Kyiv', 'Europe/Kiev'], ''],
+    ['Saigon', ['Asia/Ho_Chi_Minh', 'Asia/Saigon'], /^(Saigon)?$/],
+    ['India', ['Asia/Kolkata', 'Asia/Calcutta'], 'India'],
+    ['in', ['Asia/Kolkata', 'Asia/Calcutta'], 'India'],
+    ['Japan', ['Asia/Tokyo'], 'Japan'],
+    ['united kingdom', ['Europe/London'], 'United Kingdom'],
+    ['Mumbai', ['Asia/Kolkata', 'Asia/Calcutta'], 'Mumbai, India'],
+    ['San Francisco', ['America/Los_Angeles'], 'San Francisco, United States'],
+    ['munich', ['Europe/Berlin'], 'Munich, Germany'],
+    ['Zürich', ['Europe/Zurich'], ''],
+    ['ZURICH', ['Europe/Zurich'], ''],
+    ['Malmo', ['Europe/Stockholm'], 'Malmö, Sweden'],
+    ['malmö', ['Europe/Stockholm'], 'Malmö, Sweden'],
+    ['Koln', ['Europe/Berlin'], 'Köln, Germany'],
+    ['PST', ['America/Los_Angeles'], 'PST'],
+    ['pst', ['Asia/Manila'], 'PST'],
+    ['CET', ['Europe/Paris'], 'CET'],
+    ['cest', ['Europe/Berlin'], 'CEST'],
+    ['IST', ['Asia/Kolkata', 'Asia/Calcutta'], 'IST'],
+    ['IST', ['Europe/Dublin'], 'IST'],
+    ['IST', ['Asia/Jerusalem'], 'IST'],
+    ['+5:30', ['Asia/Kolkata', 'Asia/Calcutta'], 'UTC+5:30'],
+    ['UTC+9', ['Asia/Tokyo'], 'UTC+9'],
+    ['GMT-3', ['America/Sao_Paulo'], 'UTC-3'],
+    ['utc +0545', ['Asia/Kathmandu', 'Asia/Katmandu'], 'UTC+5:45'],
+    ["St. John's", ['America/St_Johns'], ''],
+    ['new_york', ['America/New_York'], ''],
+  ];
+  for (const [query, names, via] of cases) {
+    const tz = await listedZone(page, ...names);
+    const found = (await search(page, query)).find((row) => row.tz === tz);
+    expect(found, `"${query}" shows ${tz}`).toBeDefined();
+    if (via instanceof RegExp) expect(found.via, query).toMatch(via);
+    else expect(found.via, query).toBe(via);
+  }
+});
+
+test('an abbreviation or offset shared by several zones shows them all, and the old rule still finds its rows', async ({ page }) => {
+  await openWithPlaces(page, { at: AT });
+  const ist = (await search(page, 'IST')).map((row) => row.tz);
+  expect(ist).toEqual(expect.arrayContaining([await listedZone(page, 'Asia/Kolkata', 'Asia/Calcutta'), 'Europe/Dublin', 'Asia/Jerusalem']));
+  // Every zone nine hours ahead of UTC in January, from the engine itself.
+  const nine = await page.evaluate((at) => state.timezones.filter((tz) => new Intl.DateTimeFormat('en-US',
+    { timeZone: tz, timeZoneName: 'longOffset' }).format(at).endsWith('GMT+09:00')), AT);
+  expect((await search(page, 'UTC+9')).map((row) => row.tz).sort()).toEqual(nine.sort());
+
+  for (const query of ['argentina', 'europe', 'new y', 'america/st', 'a']) {
+    const oldRule = await page.evaluate((q) => state.timezones.filter((tz) => tz.toLowerCase().replace(/_/g, ' ').includes(q)), query);
+    const shown = (await search(page, query)).map((row) => row.tz);
+    expect(shown, query).toEqual(expect.arrayContaining(oldRule));
+  }
+});
+
+test('rows found by their own name come first; clearing the search restores the list and removes the lines', async ({ page }) => {
+  await openWithPlaces(page, { at: AT });
+  const home = await page.evaluate(() => [...document.querySelectorAll('.tz-row')].map((row) => row.dataset.id));
+  // Paris, Texas lies in Chicago's zone, which the list holds before Paris.
+  const rows = await search(page, 'paris');
+  expect(rows[0]).toEqual({ tz: 'Europe/Paris', via: '' });
+  expect(rows.find((row) => row.tz === 'America/Chicago')).toEqual({ tz: 'America/Chicago', via: 'Paris, United States' });
+  const found = rows.slice(1).map((row) => row.tz);
+  expect(found, 'rows of one rank keep the list order').toEqual(home.filter((tz) => found.includes(tz)));
+
+  await search(page, 'mumbai');
+  await search(page, 'par');
+  await page.locator('#clear-search').click();
+  expect(await page.evaluate(() => [...document.querySelectorAll('.tz-row')].map((row) => row.dataset.id))).toEqual(home);
+  await expect(page.locator('.tz-via')).toHaveCount(0);
+
+  const kolkata = await listedZone(page, 'Asia/Kolkata', 'Asia/Calcutta');
+  await search(page, 'mumbai');
+  await expect(page.locator(`#${rowId(kolkata)} .tz-via`)).toHaveText('Mumbai, India');
+  await expect(page.locator(`#${rowId(kolkata)} .tz-via`)).toHaveCSS('font-size', '11.2px');
+  await search(page, 'kolkata');
+  await expect(page.locator(`#${rowId(kolkata)} .tz-via`)).toHaveCount(0);
+});
+
+test.describe('pins and labels stored under either spelling apply to the listed zone', () => {
+  // [what the engine lists in place of the other spelling, the stored spelling]
+  const cases = [
+    ['the old name', null, 'Asia/Kolkata', 'Europe/Kyiv'],
+    ['the new name', ['Asia/Calcutta', 'Asia/Kolkata'], 'Asia/Calcutta', 'Europe/Kiev'],
+  ];
+  for (const [engine, swap, pinned, labelled] of cases) {
+    test(`an engine listing ${engine}`, async ({ page }) => {
+      await openBoard(page, {
+        at: AT,
+        storage: { 'velto-pinned': JSON.stringify([pinned]), 'velto-labels': JSON.stringify({ [labelled]: 'Family' }) },
+        init: swap ? new Function(`const original = Intl.supportedValuesOf;
+          Intl.supportedValuesOf = (key) => original(key).map((tz) => (tz === ${JSON.stringify(swap[0])} ? ${JSON.stringify(swap[1])} : tz));`) : undefined,
+      });
+      const india = await listedZone(page, 'Asia/Kolkata', 'Asia/Calcutta');
+      const ukraine = await listedZone(page, 'Europe/Kyiv', 'Europe/Kiev');
+      expect(india).not.toBe(pinned);
+      expect(await page.evaluate(() => document.querySelector('.tz-row').dataset.id)).toBe(india);
+      expect(await readRow(page, india)).toMatchObject({ city: 'Kolkata', pinned: true });
+      expect((await readRow(page, ukraine)).city).toBe('Family');
+      expect(await page.locator('.tz-row.pinned').count()).toBe(1);
+
+      await page.locator(`#${rowId(india)} .pin-action`).click();
+      expect(await stored(page, 'velto-pinned')).toBe('[]');
+      await expect(page.locator('.tz-row.pinned')).toHaveCount(0);
+    });
+  }
+});
+
+test('no query breaks the search, and a missing or broken index leaves the old rule working', async ({ page }) => {
+  const errors = collectPageErrors(page);
+  await openWithPlaces(page, { at: AT });
+  const all = await page.locator('.tz-row').count();
+  for (const query of ['😀🕒', 'القاهرة', 'x'.repeat(10000), '+', 'utc+99', '.*(', '\u0000', '+5:30'.repeat(2000), ' ,;- ']) {
+    await search(page, query);
+  }
+  await page.locator('#clear-search').click();
+  expect(await page.locator('.tz-row').count()).toBe(all);
+  expect((await shownRows(page)).length).toBe(all);
+  expect(errors).toEqual([]);
+});
+
+test.describe('without a usable place index', () => {
+  const bodies = [
+    ['missing', null],
+    ['cut short', 'export default {"zones":["Asia/Tokyo"'],
+    ['of another shape', 'export default {"zones":5,"countries":[],"abbreviations":[],"cities":""};'],
+    ['with broken entries', 'export default {"zones":[7],"countries":[[1,2,3]],"abbreviations":[[null]],"offsets":[["x"]],"cities":"\\t\\t\\n"};'],
+  ];
+  for (const [name, body] of bodies) {
+    test(`${name}: the search keeps to identifiers, labels and today's names`, async ({ page }) => {
+      const errors = collectPageErrors(page);
+      await page.route('**/place_index.js', (route) => (body === null
+        ? route.fulfill({ status: 404, body: '' })
+        : route.fulfill({ status: 200, contentType: 'text/javascript', body })));
+      await openBoard(page, { at: AT, storage: { 'velto-labels': '{"Asia/Tokyo":"Home"}' } });
+      const kolkata = await listedZone(page, 'Asia/Kolkata', 'Asia/Calcutta');
+      expect((await search(page, 'kolkata')).map((row) => row.tz)).toEqual([kolkata]);
+      expect((await search(page, 'home')).map((row) => row.tz)).toEqual(['Asia/Tokyo']);
+      expect(await search(page, 'mumbai')).toEqual([]);
+      await expect(page.locator('#no-results-state')).toBeVisible();
+      expect(errors).toEqual([]);
+    });
+  }
+});

@@ -1,0 +1,159 @@
+#include "cities.h"
+#include "place_index.h"
+#include "tz_source.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+// A small tz database: a renamed zone reached through a chain of links, a country served by two
+// zones, summer time that still changes, one that stopped, and forms that are no abbreviations.
+constexpr const char *k_tzdata_zi = R"(# version 2025b
+R u 1967 2006 - O lastSu 2 0 S
+R u 2007 ma - Mar Su>=8 2 1 D
+R u 2007 ma - N Su>=1 2 0 S
+R J 1948 o - May Sa>=1 24 1 D
+R J 1948 1951 - S Sa>=8 25 0 S
+Z America/Los_Angeles -7:52:58 - LMT 1883 N 18 20u
+-8 u P%sT
+Z America/New_York -4:56:2 - LMT 1883 N 18 17u
+-5 u E%sT
+Z Asia/Kolkata 5:53:28 - LMT 1854 Jun 28
+5:30 - IST
+Z Asia/Tokyo 9:18:59 - LMT 1887 D 31 15u
+9 J J%sT
+Z Europe/London -0:1:15 - LMT 1847 D
+0 - GMT/BST
+Z Asia/Dubai 3:41:12 - LMT 1920
+4 - %z
+L Asia/Kolkata Asia/Calcutta
+L Asia/Calcutta Asia/Bombay
+L America/Los_Angeles US/Pacific
+)";
+
+constexpr const char *k_zone_tab = "# comment\n"
+                                   "US\t+404251-0740023\tAmerica/New_York\tEastern\n"
+                                   "US\t+340308-1181434\tAmerica/Los_Angeles\tPacific\n"
+                                   "IN\t+2232+08822\tAsia/Calcutta\n"
+                                   "AE,OM\t+2518+05518\tAsia/Dubai\n";
+
+constexpr const char *k_iso3166_tab = "#code\tname\nUS\tUnited States\nIN\tIndia\nAE\tUnited Arab "
+                                      "Emirates\nOM\tOman\n";
+
+place_gen::tz_source fixture_source() {
+  place_gen::tz_source source;
+  std::istringstream zi(k_tzdata_zi);
+  std::istringstream tab(k_zone_tab);
+  std::istringstream iso(k_iso3166_tab);
+  place_gen::read_tzdata_zi(zi, source);
+  place_gen::read_zone_tab(tab, source);
+  place_gen::read_iso3166_tab(iso, source);
+  return source;
+}
+
+std::vector<place_gen::city> fixture_cities(const std::string &tsv) {
+  std::istringstream in(tsv);
+  return place_gen::read_cities(in);
+}
+
+TEST(place_index, links_lead_to_the_zone_named_today) {
+  const auto source = fixture_source();
+  EXPECT_EQ(source.links.at("Asia/Calcutta"), "Asia/Kolkata");
+  EXPECT_EQ(source.links.at("Asia/Bombay"), "Asia/Kolkata") << "a chain of links is followed";
+  const auto links = place_gen::write_zone_links(source);
+  EXPECT_NE(links.find("\"Asia/Bombay\":\"Asia/Kolkata\""), std::string::npos) << links;
+  EXPECT_EQ(links.rfind("export default {", 0), 0u) << links;
+}
+
+TEST(place_index, abbreviations_in_use_today) {
+  const auto source = fixture_source();
+  const struct {
+    const char *zone;
+    std::set<std::string> abbreviations;
+  } cases[] = {
+      {"America/Los_Angeles", {"PDT", "PST"}},
+      {"Asia/Tokyo", {"JST"}},
+      {"Europe/London", {"BST", "GMT"}},
+      {"Asia/Kolkata", {"IST"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.zone);
+    ASSERT_TRUE(source.abbreviations.contains(c.zone));
+    EXPECT_EQ(source.abbreviations.at(c.zone), c.abbreviations);
+  }
+  EXPECT_FALSE(source.abbreviations.contains("Asia/Dubai")) << "numeric forms are no abbreviation";
+}
+
+TEST(place_index, offsets_in_use_today) {
+  const auto source = fixture_source();
+  const struct {
+    const char *zone;
+    std::set<int> minutes;
+  } cases[] = {
+      {"America/Los_Angeles", {-480, -420}},
+      {"Asia/Kolkata", {330}},
+      {"Asia/Tokyo", {540}},
+      {"Asia/Dubai", {240}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.zone);
+    ASSERT_TRUE(source.offsets.contains(c.zone));
+    EXPECT_EQ(source.offsets.at(c.zone), c.minutes);
+  }
+}
+
+TEST(place_index, countries_cities_and_duplicate_names) {
+  const auto source = fixture_source();
+  const auto index = place_gen::write_place_index(
+      source, fixture_cities("Mumbai\tMumbai\tIN\t12691836\tAsia/Bombay\n"
+                             "San Francisco\tSan Francisco\tUS\t864816\tAmerica/Los_Angeles\n"
+                             "San Francisco\tSan Francisco\tUS\t20000\tAmerica/Los_Angeles\n"
+                             "Springfield\tSpringfield\tUS\t160000\tAmerica/New_York\n"
+                             "Springfield\tSpringfield\tUS\t110000\tAmerica/Los_Angeles\n"
+                             "Zürich\tZurich\tCH\t341730\tEurope/Zurich\n"
+                             "Hamlet\tHamlet\tUS\t900\tAmerica/New_York\n"
+                             "broken line\tUS\n"
+                             "Nowhere\tNowhere\tUS\tmany\tAmerica/New_York\n"));
+  // Zones are numbered in name order: Los_Angeles 0, New_York 1, Dubai 2, Kolkata 3, ...
+  const struct {
+    const char *name;
+    const char *text;
+    bool present;
+  } cases[] = {
+      {"zones by today's name",
+       "\"zones\":[\"America/Los_Angeles\",\"America/New_York\","
+       "\"Asia/Dubai\",\"Asia/Kolkata\",\"Asia/Tokyo\"",
+       true},
+      {"a country of two zones lists both", "[\"US\",\"United States\",[0,1]]", true},
+      {"a zone of two countries is in each", "[\"OM\",\"Oman\",[2]]", true},
+      {"a country's zone by its old name", "[\"IN\",\"India\",[3]]", true},
+      {"ambiguous abbreviation keeps its zones", "[\"PST\",[0]]", true},
+      {"an offset and its zones", "[330,[3]]", true},
+      {"a city in a zone reached through links", "Mumbai\\tIN\\t3\\n", true},
+      {"a city of a two-zone country, in its own zone only", "San Francisco\\tUS\\t0\\n", true},
+      {"a name twice in one zone, once", "San Francisco\\tUS\\t0\\nSan Francisco", false},
+      {"one name in two zones, in each", "Springfield\\tUS\\t1\\n", true},
+      {"one name in two zones, in each (second)", "Springfield\\tUS\\t0\\n", true},
+      {"the ASCII name beside an accented one", "Zürich\\tCH\\t6\\tZurich\\n", true},
+      {"small places are left out", "Hamlet", false},
+      {"unreadable lines are left out", "Nowhere", false},
+      {"most populous first", "\"cities\":\"Mumbai\\t", true},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(index.find(c.text) != std::string::npos, c.present) << index;
+  }
+}
+
+TEST(place_index, names_cannot_break_out_of_their_string) {
+  const auto source = fixture_source();
+  const auto index = place_gen::write_place_index(
+      source,
+      fixture_cities("Quote\" \\ \xE2\x80\xA8</script>\tQuote\tUS\t50000\tAmerica/New_York\n"));
+  EXPECT_NE(index.find("Quote\\\" \\\\ \\u2028</script>\\tUS"), std::string::npos) << index;
+}
+
+} // namespace

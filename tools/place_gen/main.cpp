@@ -1,0 +1,78 @@
+// place_gen <zoneinfo dir> <cities.tsv> <output dir>
+//
+// Writes the page's two place modules into the output folder: zone_links.js (old zone names to
+// today's) and place_index.js (countries, abbreviations and cities with their zones), from the
+// system's tz database and the city list kept in data/.
+
+#include "cities.h"
+#include "place_index.h"
+#include "tz_source.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int fail(const std::string &message) {
+  std::cerr << "place_gen: " << message << "\n";
+  return 1;
+}
+
+// Written beside the target and renamed over it, so a failed run never leaves half a module.
+bool write_text(const fs::path &path, const std::string &text) {
+  auto partial = path;
+  partial += ".partial";
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush())
+      return false;
+  }
+  std::error_code ec;
+  fs::rename(partial, path, ec);
+  return !ec;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 4)
+    return fail("usage: place_gen <zoneinfo dir> <cities.tsv> <output dir>");
+  const fs::path zoneinfo = argv[1];
+  const fs::path output = argv[3];
+
+  place_gen::tz_source source;
+  std::ifstream zi(zoneinfo / "tzdata.zi");
+  if (!zi)
+    return fail("cannot read " + (zoneinfo / "tzdata.zi").string());
+  place_gen::read_tzdata_zi(zi, source);
+  for (const char *tab : {"zone1970.tab", "zone.tab"}) {
+    std::ifstream in(zoneinfo / tab);
+    if (!in)
+      return fail("cannot read " + (zoneinfo / tab).string());
+    place_gen::read_zone_tab(in, source);
+  }
+  std::ifstream iso(zoneinfo / "iso3166.tab");
+  if (!iso)
+    return fail("cannot read " + (zoneinfo / "iso3166.tab").string());
+  place_gen::read_iso3166_tab(iso, source);
+
+  std::ifstream city_list(argv[2]);
+  if (!city_list)
+    return fail(std::string("cannot read ") + argv[2]);
+  auto cities = place_gen::read_cities(city_list);
+  if (source.links.empty() || source.country_zones.empty() || cities.empty())
+    return fail("the tz database or the city list is empty");
+
+  std::error_code ec;
+  fs::create_directories(output, ec);
+  if (!write_text(output / "zone_links.js", place_gen::write_zone_links(source)) ||
+      !write_text(output / "place_index.js",
+                  place_gen::write_place_index(source, std::move(cities))))
+    return fail("cannot write into " + output.string());
+  return 0;
+}

@@ -1,0 +1,166 @@
+#include "place_index.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace place_gen {
+
+namespace {
+
+// A JSON string, also safe as a JavaScript literal: line and paragraph separators are escaped.
+std::string json_string(const std::string &text) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (text[i] == '"' || text[i] == '\\') {
+      out += '\\';
+      out += text[i];
+    } else if (text[i] == '\n') {
+      out += "\\n";
+    } else if (text[i] == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      out += escape;
+    } else if (byte == 0xe2 && i + 2 < text.size() && text[i + 1] == '\x80' &&
+               (text[i + 2] == '\xa8' || text[i + 2] == '\xa9')) {
+      out += text[i + 2] == '\xa8' ? "\\u2028" : "\\u2029";
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out + "\"";
+}
+
+std::string resolved(const tz_source &source, const std::string &zone) {
+  const auto link = source.links.find(zone);
+  return link == source.links.end() ? zone : link->second;
+}
+
+// Names keep to the characters a line of the index can carry.
+bool is_clean(const std::string &text) {
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+class zone_table {
+public:
+  void add(const std::string &zone) { m_index.emplace(zone, 0); }
+  void number() {
+    std::size_t next = 0;
+    for (auto &[zone, index] : m_index)
+      index = next++;
+  }
+  std::size_t operator[](const std::string &zone) const { return m_index.at(zone); }
+  std::string json() const {
+    std::string out = "[";
+    for (const auto &[zone, index] : m_index)
+      out += (index ? "," : "") + json_string(zone);
+    return out + "]";
+  }
+
+private:
+  std::map<std::string, std::size_t> m_index;
+};
+
+std::string json_indices(const std::set<std::string> &zones, const zone_table &table) {
+  std::set<std::size_t> indices;
+  for (const auto &zone : zones)
+    indices.insert(table[zone]);
+  std::string out = "[";
+  for (const auto index : indices)
+    out += (out.size() > 1 ? "," : "") + std::to_string(index);
+  return out + "]";
+}
+
+} // namespace
+
+std::string write_zone_links(const tz_source &source) {
+  std::string out = "export default {";
+  bool first = true;
+  for (const auto &[name, target] : source.links) {
+    out += (first ? "\n" : ",\n") + json_string(name) + ":" + json_string(target);
+    first = false;
+  }
+  return out + "\n};\n";
+}
+
+std::string write_place_index(const tz_source &source, std::vector<city> cities) {
+  std::map<std::string, std::set<std::string>> countries;
+  for (const auto &[code, zones] : source.country_zones)
+    for (const auto &zone : zones)
+      countries[code].insert(resolved(source, zone));
+  std::map<std::string, std::set<std::string>> abbreviations;
+  for (const auto &[zone, names] : source.abbreviations)
+    for (const auto &name : names)
+      abbreviations[name].insert(resolved(source, zone));
+  std::map<int, std::set<std::string>> offsets;
+  for (const auto &[zone, minutes] : source.offsets)
+    for (const auto offset : minutes)
+      offsets[offset].insert(resolved(source, zone));
+
+  std::erase_if(cities, [](const city &c) {
+    return c.population < k_min_population || !is_clean(c.name) || !is_clean(c.ascii_name);
+  });
+  for (auto &c : cities)
+    c.zone = resolved(source, c.zone);
+  std::stable_sort(cities.begin(), cities.end(), [](const city &a, const city &b) {
+    return a.population != b.population ? a.population > b.population : a.name < b.name;
+  });
+  std::set<std::pair<std::string, std::string>> seen;
+  std::erase_if(cities, [&seen](const city &c) { return !seen.emplace(c.name, c.zone).second; });
+
+  zone_table table;
+  for (const auto &[code, zones] : countries)
+    for (const auto &zone : zones)
+      table.add(zone);
+  for (const auto &[name, zones] : abbreviations)
+    for (const auto &zone : zones)
+      table.add(zone);
+  for (const auto &[offset, zones] : offsets)
+    for (const auto &zone : zones)
+      table.add(zone);
+  for (const auto &c : cities)
+    table.add(c.zone);
+  table.number();
+
+  std::string out = "export default {\n\"zones\":" + table.json() + ",\n\"countries\":[";
+  bool first = true;
+  for (const auto &[code, zones] : countries) {
+    const auto name = source.country_names.find(code);
+    out += (first ? "\n[" : ",\n[") + json_string(code) + "," +
+           json_string(name == source.country_names.end() ? code : name->second) + "," +
+           json_indices(zones, table) + "]";
+    first = false;
+  }
+  out += "],\n\"abbreviations\":[";
+  first = true;
+  for (const auto &[name, zones] : abbreviations) {
+    out += (first ? "\n[" : ",\n[") + json_string(name) + "," + json_indices(zones, table) + "]";
+    first = false;
+  }
+  out += "],\n\"offsets\":[";
+  first = true;
+  for (const auto &[offset, zones] : offsets) {
+    out +=
+        (first ? "\n[" : ",\n[") + std::to_string(offset) + "," + json_indices(zones, table) + "]";
+    first = false;
+  }
+  // One line a city: name, country, zone number and, when it differs, the ASCII name.
+  std::string lines;
+  for (const auto &c : cities) {
+    lines += c.name + '\t' + c.country + '\t' + std::to_string(table[c.zone]);
+    if (!c.ascii_name.empty() && c.ascii_name != c.name)
+      lines += '\t' + c.ascii_name;
+    lines += '\n';
+  }
+  out += "],\n\"cities\":" + json_string(lines) + "\n};\n";
+  return out;
+}
+
+} // namespace place_gen
