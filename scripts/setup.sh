@@ -13,9 +13,8 @@ build_packages=(
 test_packages=(
   libgtest-dev googletest
   xvfb xauth openbox x11-utils xdotool xclip wmctrl
-  at-spi2-core gir1.2-atspi-2.0 python3-gi dbus-daemon libglib2.0-bin
+  at-spi2-core gir1.2-atspi-2.0 python3-gi gir1.2-glib-2.0 dbus-daemon libglib2.0-bin
   webkit2gtk-driver chromium gnuplot-nox
-  dbus-daemon python3-gi gir1.2-glib-2.0
   clang libclang-rt-14-dev
   desktop-file-utils appstream binutils-mingw-w64-x86-64 icoutils dpkg-dev
 )
