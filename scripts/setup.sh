@@ -14,7 +14,7 @@ build_packages=(
 test_packages=(
   libgtest-dev googletest
   xvfb xauth openbox x11-utils x11-apps xdotool xclip wmctrl dbus-daemon dbus-bin
-  at-spi2-core gir1.2-atspi-2.0 python3-gi libglib2.0-bin
+  at-spi2-core gir1.2-atspi-2.0 python3-gi gir1.2-glib-2.0 libglib2.0-bin
   webkit2gtk-driver chromium gnuplot-nox
   clang libclang-rt-14-dev
   desktop-file-utils appstream binutils-mingw-w64-x86-64 icoutils dpkg-dev

@@ -38,6 +38,20 @@ defineModule('window', {
   },
 });
 
+// The shell's events reach the page as DOM events on the window, named after the operation whose
+// value changed; a listener gets the new value.
+function listen(name, listener) {
+  if (typeof listener !== 'function') throw new TypeError('the listener must be a function');
+  const handler = (event) => listener(event.detail);
+  window.addEventListener(name, handler);
+  return () => window.removeEventListener(name, handler);
+}
+
+defineModule('desktop', {
+  clockFormat: () => invoke('skiff:desktop.clock_format'),
+  onClockFormatChanged: (listener) => listen('skiff:desktop.clock_format', listener),
+});
+
 function installBridge() {
   if (!bridgeChannel) return;
   const bridge = Object.freeze(Object.assign({ invoke }, bridgeModules));

@@ -206,6 +206,10 @@ inline constexpr std::array<std::string_view, 26> k_window_defaults{
     "window:allow:is_always_on_top",
     "window:allow:internal_toggle_maximize"};
 
+// The desktop's conventions that the page follows; read-only.
+inline constexpr std::array<std::string_view, 1> k_desktop_operations{"clock_format"};
+inline constexpr std::array<std::string_view, 1> k_desktop_defaults{"desktop:allow:clock_format"};
+
 inline constexpr std::array<std::string_view, 3> k_opener_operations{"open_url", "open_path",
                                                                      "reveal_item"};
 // Web and mail addresses only: nothing that reaches the local disk, a share or a script.
@@ -218,8 +222,8 @@ inline constexpr std::array<std::string_view, 3> k_opener_defaults{
 
 } // namespace catalogues
 
-// Every catalogue the shell knows: its nine modules, then the opener plug-in.
-inline constexpr std::array<catalogue, 10> k_catalogues{
+// Every catalogue the shell knows: its ten modules, then the opener plug-in.
+inline constexpr std::array<catalogue, 11> k_catalogues{
     catalogue{"app", false, catalogues::k_app_operations, catalogues::k_app_defaults},
     catalogue{"event", false, catalogues::k_event_operations, catalogues::k_event_defaults},
     catalogue{"image", false, catalogues::k_image_operations, catalogues::k_image_defaults},
@@ -230,6 +234,7 @@ inline constexpr std::array<catalogue, 10> k_catalogues{
     catalogue{"tray", false, catalogues::k_tray_operations, catalogues::k_tray_defaults},
     catalogue{"webview", false, catalogues::k_webview_operations, catalogues::k_webview_defaults},
     catalogue{"window", false, catalogues::k_window_operations, catalogues::k_window_defaults},
+    catalogue{"desktop", false, catalogues::k_desktop_operations, catalogues::k_desktop_defaults},
     catalogue{"opener", true, catalogues::k_opener_operations, catalogues::k_opener_defaults,
               catalogues::k_opener_scopes},
 };

@@ -1,4 +1,5 @@
 #include "gtk_automation.h"
+#include "gtk_modules.h"
 #include "gtk_runtime.h"
 #include "gtk_sandbox.h"
 #include "gtk_scheme.h"
@@ -146,6 +147,7 @@ result<app> app_builder::build(app_context context) {
   runtime->web_context = make_web_context(folders.value());
   gtk::register_page_scheme(*runtime);
   gtk::allow_automation(*runtime);
+  gtk::follow_desktop_settings(*runtime);
   runtime->context.assets.set_up();
   set_default_icon(runtime->context.default_window_icon);
   return app(std::move(runtime));

@@ -4,6 +4,7 @@
 #include "bridge_message.h"
 #include "gtk_modules.h"
 #include "gtk_page_origin.h"
+#include "page_event.h"
 #include "shell/page_scripts.h"
 
 #include <exception>
@@ -88,6 +89,17 @@ void add_script(WebKitUserContentManager *manager, const std::string &source) {
 }
 
 } // namespace
+
+void send_page_event(const view_state &view, std::string_view operation, std::string_view event,
+                     const nlohmann::json &detail) {
+  const std::string origin = origin_of(view.web_view);
+  const call_site site{origin, origin == k_page_origin, view.window_label, view.webview_label};
+  if (view.runtime->context.permissions.check(operation, site))
+    return;
+  const std::string script = page_event_script(event, detail);
+  webkit_web_view_evaluate_javascript(view.web_view, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
 
 WebKitUserContentManager *make_bridge_content_manager(view_state &view) {
   WebKitUserContentManager *manager = webkit_user_content_manager_new();

@@ -10,6 +10,8 @@ bool run_module(view_state &view, std::string_view module, const module_call &ca
     return run_app_operation(view, call, reply);
   if (module == "webview")
     return run_webview_operation(view, call, reply);
+  if (module == "desktop")
+    return run_desktop_operation(view, call, reply);
   if (module == "path")
     return run_path_operation(call, reply);
   for (const auto &extension : view.runtime->plugins)

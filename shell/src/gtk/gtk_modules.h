@@ -17,5 +17,9 @@ bool run_window_operation(view_state &view, const module_call &call, responder &
 bool run_app_operation(const view_state &view, const module_call &call, responder &reply);
 bool run_webview_operation(const view_state &view, const module_call &call, responder &reply);
 bool run_path_operation(const module_call &call, responder &reply);
+// Starts following the desktop's settings; every page that may read the clock format hears of
+// its changes.
+void follow_desktop_settings(app_runtime &runtime);
+bool run_desktop_operation(const view_state &view, const module_call &call, responder &reply);
 
 } // namespace shell::gtk

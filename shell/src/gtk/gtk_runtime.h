@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gtk_desktop_settings.h"
 #include "gtk_handles.h"
 #include "gtk_single_instance.h"
 #include "shell/app_context.h"
@@ -15,12 +16,18 @@
 
 namespace shell {
 
+namespace gtk {
+struct view_state;
+}
+
 // Everything the GTK backend owns for the life of the process.
 struct app_runtime {
   app_context context;
   command_handler commands;
   std::vector<std::unique_ptr<plugin>> plugins;
   gtk::gobject_ptr<WebKitWebContext> web_context;
+  gtk::desktop_settings desktop;
+  std::vector<gtk::view_state *> views; // every live web view, for events sent to the pages
   std::string bridge_script; // the bridge with every plug-in's addition, as one user script
   int open_windows = 0;
   bool loop_running = false;

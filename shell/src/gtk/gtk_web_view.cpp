@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace shell::gtk {
 namespace {
@@ -73,8 +74,12 @@ WebKitWebView *make_web_view(app_runtime &runtime, const window_config &config, 
                    "user-content-manager", content.get(), "settings", settings.get(),
                    "is-controlled-by-automation", controlled_by_automation, nullptr));
   view->web_view = web_view;
-  g_object_set_data_full(G_OBJECT(web_view), "shell-view-state", view,
-                         [](gpointer data) { delete static_cast<view_state *>(data); });
+  runtime.views.push_back(view);
+  g_object_set_data_full(G_OBJECT(web_view), "shell-view-state", view, [](gpointer data) {
+    auto *state = static_cast<view_state *>(data);
+    std::erase(state->runtime->views, state);
+    delete state;
+  });
   g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
   g_signal_connect(web_view, "button-press-event", G_CALLBACK(on_button_press), view);
   g_signal_connect(web_view, "close", G_CALLBACK(on_close), view);
