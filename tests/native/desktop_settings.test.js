@@ -19,7 +19,8 @@ const CLOCK = 'org.gnome.desktop.interface clock-format s';
 // starts write to the same output, so only the portal's own lines count.
 async function startPortal(env, initial) {
   const child = spawn('dbus-run-session', ['--', '/usr/bin/python3',
-    path.join(__dirname, 'support', 'fake_portal.py'), ...initial], { env, stdio: ['pipe', 'pipe', 'inherit'] });
+    path.join(__dirname, 'support', 'fake_portal.py'), ...initial],
+  { env, stdio: ['pipe', 'pipe', 'inherit'], detached: true });
   const lines = readline.createInterface({ input: child.stdout });
   const iterator = lines[Symbol.asyncIterator]();
   const nextLine = async () => {
@@ -36,9 +37,14 @@ async function startPortal(env, initial) {
       child.stdin.write(command + '\n');
       assert.equal(await nextLine(), 'ok');
     },
+    // Services the bus started (the accessibility bus among them) share the portal's output and
+    // outlive it: the whole process group goes, and the pipes are let go so the run can end.
     stop() {
       child.stdin.end();
-      child.kill();
+      try { process.kill(-child.pid, 'SIGTERM'); } catch { /* already gone */ }
+      lines.close();
+      child.stdout.destroy();
+      child.unref();
     },
   };
 }
