@@ -95,11 +95,19 @@ test('a killed program leaves nothing that stops the next start, and another dat
 test('pins made before and after a second start, in either window, are all there after a restart', async () => {
   // Where the first rows' pin controls sit, and whose they are, in the same page under WebDriver;
   // pinning changes no row's place or size.
-  const rows = await withSession(desktop, (page) => page.execute(`
-    return [...document.querySelectorAll('.tz-row')].slice(0, 3).map((row) => {
-      const box = row.querySelector('.pin-action').getBoundingClientRect();
-      return { zone: row.dataset.id, x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };
-    });`));
+  // The list is built after the page's modules have loaded, so the rows are read once they are there.
+  const rows = await withSession(desktop, async (page) => {
+    for (const deadline = Date.now() + 30000; ;) {
+      const found = await page.execute(`
+        return [...document.querySelectorAll('.tz-row')].slice(0, 3).map((row) => {
+          const box = row.querySelector('.pin-action').getBoundingClientRect();
+          return { zone: row.dataset.id, x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };
+        });`);
+      if (found.length === 3 || Date.now() > deadline) return found;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  });
+  assert.equal(rows.length, 3, 'the list shows its first three rows');
   const env = withoutBus();
   // A click reaches the page after a trip to the web process: the pin shows once it has landed.
   const pin = async (id, row) => {
