@@ -28,6 +28,11 @@ async function withSession({ driver }, body) {
   const session = await newSession(driver.base, automation);
   try {
     await session.navigate('app://localhost/');
+    // The board builds its list once its modules have loaded, a moment after the document has.
+    for (const deadline = Date.now() + 30000; Date.now() < deadline;) {
+      if (await session.execute("return document.querySelector('.tz-row') !== null")) break;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
     return await body(session);
   } finally {
     await session.close().catch(() => {});
