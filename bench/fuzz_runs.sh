@@ -10,22 +10,23 @@ out=bench/out/fuzz
 
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHORALO_FUZZ=ON >/dev/null || exit 1
-nice cmake --build "$build" -j2 --target fuzz_request fuzz_bridge >/dev/null || exit 1
+targets=(request bridge grant url_scope path)
+nice cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}" >/dev/null || exit 1
 
-# Both targets at once, niced: on a shared machine they take what the others leave.
-for target in request bridge; do
+# Every target at once, niced: on a shared machine they take what the others leave.
+for target in "${targets[@]}"; do
   work="$out/$target"
   # The corpus carries over from earlier runs; crash inputs count for this run only.
   rm -rf "$work/artifacts"
   mkdir -p "$work/corpus" "$work/artifacts"
   # A crash stops the target early; its input is left in the artifacts folder.
   nice -n 10 "$build/tests/fuzz/fuzz_$target" -runs="$runs" -print_final_stats=1 \
-    -dict="tests/fuzz/$target.dict" -artifact_prefix="$work/artifacts/" \
+    -max_len=65536 -dict="tests/fuzz/$target.dict" -artifact_prefix="$work/artifacts/" \
     "$work/corpus" "tests/fuzz/corpus/$target" >"$work/log.txt" 2>&1 &
 done
 wait
 
-for target in request bridge; do
+for target in "${targets[@]}"; do
   work="$out/$target"
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log.txt" | tail -1 | grep -o '[0-9]*$')
   crashes=$(find "$work/artifacts" -type f | wc -l)

@@ -26,7 +26,7 @@ shell::app_context build_app_context(shell::asset_provider assets) {
   shell::app_config config{
       .id = {.product_name = "horalo", .version = "2.0.4", .identifier = k_identifier},
       .windows = {main_window()},
-      .security = {},
+      .security = {.content_security_policy = k_content_security_policy},
       .global_bridge = true,
       .single_instance = true,
   };

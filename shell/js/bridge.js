@@ -1,5 +1,6 @@
 // The shell's global bridge. The backend wraps this script, the plug-ins' additions and a final
-// installBridge() call in one function, so modules can be added before the object is frozen.
+// installBridge() call in one function, so modules can be added before the object is frozen. The
+// wrapper also defines bridgeKey, which marks calls as coming from this top-level document.
 const bridgeChannel = window.webkit && window.webkit.messageHandlers &&
   window.webkit.messageHandlers.skiff;
 const bridgeModules = {};
@@ -10,7 +11,7 @@ function invoke(op, args) {
   const id = nextCallId++;
   let message;
   try {
-    message = JSON.stringify({ id, op, args: args === undefined ? {} : args });
+    message = JSON.stringify({ id, op, args: args === undefined ? {} : args, key: bridgeKey });
   } catch (failure) {
     return Promise.reject('arguments cannot be sent: ' + failure);
   }

@@ -53,7 +53,7 @@ test('the page and its fonts are served from the executable with their content t
       '/': 'text/html', '/index.html': 'text/html', '/index': 'text/html',
       '/Rubik-Light.woff2': 'application/font-woff', '/Rubik-Bold.woff2?v=2': 'application/font-woff',
       '/Rubik%2DBold.woff2': 'application/font-woff', '/rubik-bold.woff2': 'text/html',
-      '/missing.svg': 'image/svg+xml', '/icon.ico': 'text/html',
+      '/missing.svg': 'text/html', '/icon.ico': 'text/html',
     };
     for (const [path, type] of Object.entries(expected)) {
       const answer = byPath[path];

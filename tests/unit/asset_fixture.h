@@ -30,7 +30,7 @@ public:
   asset_fixture &stored(std::string key, std::vector<std::uint8_t> bytes) {
     m_keys.push_back(std::move(key));
     m_streams.push_back(std::move(bytes));
-    m_entries.push_back({m_keys.back(), m_streams.back()});
+    m_entries.push_back({m_keys.back(), m_streams.back(), {}});
     std::sort(m_entries.begin(), m_entries.end(),
               [](const auto &a, const auto &b) { return a.key < b.key; });
     return *this;

@@ -26,6 +26,8 @@ const std::string k_notes = "plain notes";
 const std::string k_script = "export const x = 1;";
 const std::string k_styles = "body { margin: 0 }";
 const std::string k_logo = "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>";
+const std::string k_hash_notes = "notes with a hash sign in their name";
+const std::string k_bare_font = "wOF2";
 
 std::vector<std::uint8_t> truncated(std::vector<std::uint8_t> stream) {
   stream.resize(stream.size() / 2);
@@ -44,6 +46,8 @@ asset_fixture site_fixture() {
       .file("/app.js", k_script)
       .file("/styles.css", k_styles)
       .file("/logo.svg", k_logo)
+      .file("/notes#1.txt", k_hash_notes)
+      .file("/bare.woff2", k_bare_font)
       .stored("/broken.css", truncated(asset_fixture::compress(std::string(4000, 'x') + k_styles)));
   return site;
 }
@@ -85,7 +89,14 @@ TEST(asset_response, every_address_is_answered_from_the_table) {
        "application/font-woff"},
       {"keys are case-sensitive", url("/rubik-bold.woff2"), k_document, "text/html"},
       {"recognised body outranks the extension", url("/missing.css"), k_document, "text/html"},
-      {"svg paths go by extension", url("/missing.svg"), k_document, "image/svg+xml"},
+      {"a missing picture gets the document as HTML", url("/missing.svg"), k_document, "text/html"},
+      {"a missing script gets the document as HTML", url("/missing.js"), k_document, "text/html"},
+      {"escaped slash at the end of a file", url("/notes.txt%2F"), k_notes, "text/plain"},
+      {"escaped slash at the end of a folder", url("/docs%2F"), k_docs_index, "text/html"},
+      {"escaped hash sign is part of the name", url("/notes%231.txt"), k_hash_notes, "text/plain"},
+      {"escaped hash sign is no fragment", url("/notes.txt%23x"), k_document, "text/html"},
+      {"a body of just the signature is a font", url("/bare.woff2"), k_bare_font,
+       "application/font-woff"},
       {"touch icon gets the document", url("/appicon.png"), k_document, "text/html"},
       {"icon gets the document", url("/icon.ico"), k_document, "text/html"},
       {"page without extension", url("/about"), k_about_page, "text/html"},

@@ -63,6 +63,8 @@ TEST(content_type, bodies_that_are_not_html_signatures) {
       {"non-ASCII letter lookalike", "<\xC8TML>", ""},
       {"svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>", ""},
       {"woff2 signature", "wOF2\x01", "application/font-woff"},
+      {"woff2 signature alone", "wOF2", "application/font-woff"},
+      {"woff2 signature cut short", "wOF", ""},
       {"woff2 is only a signature at the very start", " wOF2", ""},
       {"woff2 is case-sensitive", "WOF2", ""},
       {"woff1", "wOFF", ""},

@@ -38,10 +38,34 @@ TEST(path_module, folds_dots_without_touching_disk) {
       {"join keeps a leading ..", "join", {{"paths", {"..", "x", "./y"}}}, "../x/y"},
       {"join of absolute parts", "join", {{"paths", {"/a", "b", "../c"}}}, "/a/c"},
       {"not a string", "normalize", {{"path", 3}}, "error: normalize needs a string `path`"},
+      {"resolve restarts at a later absolute part",
+       "resolve",
+       {{"paths", {"/a", "/b", "c"}}},
+       "/b/c"},
+      {"resolve never climbs above the root", "resolve", {{"paths", {"/a", "../../x"}}}, "/x"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(path_call(c.operation, c.args), c.expected);
+  }
+}
+
+// The system reads a path only up to a NUL byte, so "/tmp/a\0/etc" would act on "/tmp/a".
+TEST(path_module, a_path_with_a_nul_byte_is_refused_whole) {
+  using namespace std::string_literals;
+  const struct {
+    const char *operation;
+    nlohmann::json args;
+  } cases[] = {
+      {"normalize", {{"path", "/tmp/a\0/../etc"s}}}, {"basename", {{"path", "/tmp/a\0.txt"s}}},
+      {"dirname", {{"path", "/tmp\0/a"s}}},          {"extname", {{"path", "a.txt\0.sh"s}}},
+      {"is_absolute", {{"path", "\0/a"s}}},          {"join", {{"paths", {"/tmp", "a\0b"s}}}},
+      {"resolve", {{"paths", {"a\0"s, "/b"}}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.operation);
+    EXPECT_EQ(path_call(c.operation, c.args),
+              std::string("error: ") + c.operation + " cannot use a path that holds a NUL byte");
   }
 }
 

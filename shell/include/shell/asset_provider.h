@@ -11,10 +11,12 @@ namespace shell {
 
 class decoder_memory;
 
-// One embedded file: its key ("/" + path relative to the page folder) and one Brotli stream.
+// One embedded file: its key ("/" + path relative to the page folder), one Brotli stream and, for
+// an HTML file, the policy sources ("'sha256-...'") of its inline scripts.
 struct asset_entry {
   std::string_view key;
   std::span<const std::uint8_t> stored;
+  std::span<const std::string_view> script_hashes = {};
 };
 
 // Read access to the compiled-in asset table. Entries are sorted by key (byte order).
@@ -32,10 +34,13 @@ public:
 
   std::span<const asset_entry> list() const noexcept { return m_entries; }
 
-  // Script and style hashes for a page; no content-security policy is configured, so none.
-  std::span<const std::string_view> hashes_for_page(std::string_view) const noexcept { return {}; }
+  // The hashes of a page's inline scripts, computed when the table was built; none for a key
+  // that is not in the table.
+  std::span<const std::string_view> hashes_for_page(std::string_view key) const noexcept;
 
 private:
+  const asset_entry *find(std::string_view key) const noexcept;
+
   std::span<const asset_entry> m_entries;
   // Guarded inside, so copies may decode on different threads.
   std::shared_ptr<decoder_memory> m_memory;

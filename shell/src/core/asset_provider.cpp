@@ -49,13 +49,24 @@ std::optional<std::vector<std::uint8_t>> decode_stream(std::span<const std::uint
 asset_provider::asset_provider(std::span<const asset_entry> sorted_entries)
     : m_entries(sorted_entries), m_memory(std::make_shared<decoder_memory>()) {}
 
-std::optional<std::vector<std::uint8_t>> asset_provider::get(std::string_view key) const {
+const asset_entry *asset_provider::find(std::string_view key) const noexcept {
   const auto entry = std::lower_bound(
       m_entries.begin(), m_entries.end(), key,
       [](const asset_entry &candidate, std::string_view wanted) { return candidate.key < wanted; });
-  if (entry == m_entries.end() || entry->key != key)
+  return entry == m_entries.end() || entry->key != key ? nullptr : &*entry;
+}
+
+std::optional<std::vector<std::uint8_t>> asset_provider::get(std::string_view key) const {
+  const asset_entry *entry = find(key);
+  if (!entry)
     return std::nullopt;
   return decode_stream(entry->stored, *m_memory);
+}
+
+std::span<const std::string_view>
+asset_provider::hashes_for_page(std::string_view key) const noexcept {
+  const asset_entry *entry = find(key);
+  return entry ? entry->script_hashes : std::span<const std::string_view>{};
 }
 
 } // namespace shell

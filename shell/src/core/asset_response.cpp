@@ -61,7 +61,8 @@ asset_response answer_asset_request(std::string_view url, std::string_view origi
     const std::string repaired = to_valid_utf8(as_text(body));
     body.assign(repaired.begin(), repaired.end());
   }
-  const auto content_type = content_type_of(request_path, body);
+  // The type describes the file served, so a miss that falls back to the document is HTML.
+  const auto content_type = content_type_of(resolved->key, body);
   return make_response(200, content_type, origin, std::move(body));
 }
 

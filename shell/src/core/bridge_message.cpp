@@ -74,6 +74,9 @@ std::variant<bridge_request, bridge_message_error> read_message(json message) {
       return bridge_message_error{request.id, "bridge message \"args\" must be an object"};
     request.args = std::move(*args);
   }
+  // A missing or malformed key only makes the caller a stranger; the call is still answered.
+  if (const auto key = message.find("key"); key != message.end() && key->is_string())
+    request.key = key->get<std::string>();
   return request;
 }
 

@@ -10,11 +10,13 @@
 
 namespace shell {
 
-// A call from the page: {"id": <integer>, "op": <string>, "args": <object, optional>}.
+// A call from the page: {"id": <integer>, "op": <string>, "args": <object, optional>,
+// "key": <string, optional>}. The key is the one only the bridge in our top document holds.
 struct bridge_request {
   std::int64_t id = 0;
   std::string op;
   nlohmann::json args = nlohmann::json::object();
+  std::string key;
 };
 
 // Why a message could not be read; id is set when the message carried a readable one.

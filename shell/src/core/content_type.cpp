@@ -103,13 +103,13 @@ std::string_view content_type_for_extension(std::string_view path) noexcept {
   return k_default_type;
 }
 
-std::string_view content_type_of(std::string_view request_path,
+std::string_view content_type_of(std::string_view served_key,
                                  std::span<const std::uint8_t> body) noexcept {
-  if (request_path.ends_with(".svg"))
-    return content_type_for_extension(request_path);
+  if (served_key.ends_with(".svg"))
+    return content_type_for_extension(served_key);
   if (const auto sniffed = sniff_content_type(body); !sniffed.empty())
     return sniffed;
-  return content_type_for_extension(request_path);
+  return content_type_for_extension(served_key);
 }
 
 } // namespace shell

@@ -9,13 +9,31 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdio>
+#include <random>
 #include <string>
+#include <string_view>
 
 namespace shell {
 namespace {
 
-std::string compose_bridge_script(const app_context &context) {
-  std::string script = "(() => {\n'use strict';\n";
+// 128 random bits as hex, from the system's random source.
+std::string make_page_key() {
+  std::random_device source;
+  std::string key;
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(source()));
+    key += part;
+  }
+  return key;
+}
+
+// The key lives in the closure around the bridge, out of reach of the page's globals.
+std::string compose_bridge_script(const app_context &context, std::string_view page_key) {
+  std::string script = "(() => {\n'use strict';\nconst bridgeKey = '";
+  script += page_key;
+  script += "';\n";
   for (std::string_view part : context.bridge_scripts) {
     script += part;
     script += '\n';
@@ -143,7 +161,8 @@ result<app> app_builder::build(app_context context) {
 
   runtime->commands = std::move(m_commands);
   runtime->plugins = std::move(m_plugins);
-  runtime->bridge_script = compose_bridge_script(runtime->context);
+  runtime->page_key = make_page_key();
+  runtime->bridge_script = compose_bridge_script(runtime->context, runtime->page_key);
   runtime->web_context = make_web_context(folders.value());
   gtk::register_page_scheme(*runtime);
   gtk::allow_automation(*runtime);

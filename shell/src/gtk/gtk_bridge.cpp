@@ -2,12 +2,16 @@
 
 #include "bridge_dispatch.h"
 #include "bridge_message.h"
+#include "caller_identity.h"
 #include "gtk_modules.h"
 #include "gtk_page_origin.h"
 #include "page_event.h"
 #include "shell/page_scripts.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,66 +20,120 @@ namespace {
 
 constexpr const char *k_handler_name = "skiff";
 
-// scheme://host[:port] of the page the view shows, as the engine reports it.
-std::string origin_of(WebKitWebView *web_view) {
-  const char *uri = webkit_web_view_get_uri(web_view);
-  if (!uri)
-    return {};
-  GUri *parsed = g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
-  if (!parsed)
-    return {};
-  const char *host = g_uri_get_host(parsed);
-  const int port = g_uri_get_port(parsed);
-  gchar_ptr origin(
-      port == -1 ? g_strdup_printf("%s://%s", g_uri_get_scheme(parsed), host ? host : "")
-                 : g_strdup_printf("%s://%s:%d", g_uri_get_scheme(parsed), host ? host : "", port));
-  g_uri_unref(parsed);
-  return origin.get();
-}
+// The engine's reply handle for one call, answered exactly once: the first answer goes, later ones
+// are dropped, and a call that nobody answered gets a fixed error when the handle goes. It holds
+// its own references, so an operation may answer after the signal handler has returned.
+class pending_reply {
+public:
+  pending_reply(WebKitScriptMessageReply *reply, JSCContext *js) noexcept
+      : m_reply(webkit_script_message_reply_ref(reply)),
+        m_js(static_cast<JSCContext *>(g_object_ref(js))) {}
+  pending_reply(const pending_reply &) = delete;
+  pending_reply &operator=(const pending_reply &) = delete;
+  ~pending_reply() {
+    send_fixed("the call ended without an answer");
+    webkit_script_message_reply_unref(m_reply);
+    g_object_unref(m_js);
+  }
 
-void send_reply(WebKitScriptMessageReply *reply, JSCContext *js, std::optional<std::int64_t> id,
-                bool ok, const nlohmann::json &payload) {
-  const std::string text = encode_bridge_reply(id, ok, payload);
-  gobject_ptr<JSCValue> value(jsc_value_new_string(js, text.c_str()));
-  webkit_script_message_reply_return_value(reply, value.get());
+  void set_id(std::int64_t id) noexcept { m_id = id; }
+
+  // Never throws: when the reply cannot be encoded (memory is short), a fixed error goes instead.
+  void send(bool ok, const nlohmann::json &payload) noexcept {
+    if (m_sent)
+      return;
+    try {
+      const std::string text = encode_bridge_reply(m_id, ok, payload);
+      m_sent = true;
+      return_text(text.c_str());
+    } catch (...) {
+      send_fixed("the reply could not be sent");
+    }
+  }
+
+  void send_error(const char *text) noexcept {
+    try {
+      send(false, nlohmann::json(text));
+    } catch (...) {
+      send_fixed("the reply could not be sent");
+    }
+  }
+
+private:
+  // Built on the stack, so it goes even when nothing can be allocated.
+  void send_fixed(const char *text) noexcept {
+    if (m_sent)
+      return;
+    m_sent = true;
+    char reply[128];
+    if (m_id)
+      std::snprintf(reply, sizeof reply, "{\"id\":%" PRId64 ",\"ok\":false,\"error\":\"%s\"}",
+                    *m_id, text);
+    else
+      std::snprintf(reply, sizeof reply, "{\"id\":null,\"ok\":false,\"error\":\"%s\"}", text);
+    return_text(reply);
+  }
+
+  void return_text(const char *text) noexcept {
+    gobject_ptr<JSCValue> value(jsc_value_new_string(m_js, text));
+    webkit_script_message_reply_return_value(m_reply, value.get());
+  }
+
+  WebKitScriptMessageReply *m_reply;
+  JSCContext *m_js;
+  std::optional<std::int64_t> m_id;
+  bool m_sent = false;
+};
+
+void answer_call(view_state &view, const bridge_request &request,
+                 const std::shared_ptr<pending_reply> &pending) {
+  const char *uri = webkit_web_view_get_uri(view.web_view);
+  const caller_report caller{
+      .view_uri = uri ? uri : "",
+      .key = request.key,
+      .page_key = view.runtime->page_key,
+      .load_failed = view.load_failed,
+  };
+  const std::string origin = origin_of_uri(caller.view_uri);
+  const call_site site{origin, is_our_document(caller, k_page_origin), view.window_label,
+                       view.webview_label};
+
+  responder answer([pending](bool ok, nlohmann::json payload) { pending->send(ok, payload); });
+  const module_router modules = [&view](std::string_view module, const module_call &call,
+                                        responder &module_reply) {
+    return run_module(view, module, call, module_reply);
+  };
+  const bridge_targets targets{view.runtime->context.permissions, view.runtime->commands, modules};
+  dispatch_bridge_call(request, site, targets, answer);
 }
 
 gboolean on_bridge_message(WebKitUserContentManager *, JSCValue *message,
                            WebKitScriptMessageReply *reply, gpointer user_data) {
   auto &view = *static_cast<view_state *>(user_data);
-  JSCContext *js = jsc_value_get_context(message);
+  std::shared_ptr<pending_reply> pending;
   try {
+    pending = std::make_shared<pending_reply>(reply, jsc_value_get_context(message));
     if (!jsc_value_is_string(message)) {
-      send_reply(reply, js, std::nullopt, false, "bridge messages must be JSON text");
+      pending->send_error("bridge messages must be JSON text");
       return TRUE;
     }
     gchar_ptr text(jsc_value_to_string(message));
     auto parsed = parse_bridge_message(text.get());
     if (auto *bad = std::get_if<bridge_message_error>(&parsed)) {
-      send_reply(reply, js, bad->id, false, bad->message);
+      if (bad->id)
+        pending->set_id(*bad->id);
+      pending->send_error(bad->message.c_str());
       return TRUE;
     }
     const auto &request = std::get<bridge_request>(parsed);
-
-    const std::string origin = origin_of(view.web_view);
-    const call_site site{origin, origin == k_page_origin, view.window_label, view.webview_label};
-
-    webkit_script_message_reply_ref(reply);
-    g_object_ref(js);
-    responder answer([reply, js, id = request.id](bool ok, nlohmann::json payload) {
-      send_reply(reply, js, id, ok, payload);
-      webkit_script_message_reply_unref(reply);
-      g_object_unref(js);
-    });
-    const module_router modules = [&view](std::string_view module, const module_call &call,
-                                          responder &module_reply) {
-      return run_module(view, module, call, module_reply);
-    };
-    const bridge_targets targets{view.runtime->context.permissions, view.runtime->commands,
-                                 modules};
-    dispatch_bridge_call(request, site, targets, answer);
+    pending->set_id(request.id);
+    answer_call(view, request, pending);
   } catch (const std::exception &failure) {
-    send_reply(reply, js, std::nullopt, false, std::string("bridge failure: ") + failure.what());
+    // A call that has had its answer keeps it; any other gets this one.
+    if (pending)
+      pending->send_error(failure.what());
+    else
+      pending_reply(reply, jsc_value_get_context(message)).send_error(failure.what());
   }
   return TRUE;
 }
@@ -109,6 +167,8 @@ WebKitUserContentManager *make_bridge_content_manager(view_state &view) {
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, k_handler_name,
                                                                          nullptr);
   const app_runtime &runtime = *view.runtime;
+  // Only the top frame gets the bridge and with it the page key; a subframe can still reach the
+  // message handler, but its calls carry no key.
   if (runtime.context.config.global_bridge) {
     add_script(manager, runtime.bridge_script);
     add_script(manager, std::string(scripts::drag_region_js));

@@ -4,12 +4,22 @@
 #include "shell/plugin.h"
 
 #include <gio/gio.h>
+#include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace shell {
 namespace {
+
+using gtk::gchar_ptr;
+using gtk::gobject_ptr;
+
+// The file manager may have to start first; a desktop without one answers at once.
+constexpr int k_file_manager_timeout_ms = 5000;
 
 void launch_uri(const std::string &uri, responder &reply) {
   GError *raw = nullptr;
@@ -21,22 +31,62 @@ void launch_uri(const std::string &uri, responder &reply) {
   reply.reject("cannot open " + uri + ": " + failure->message);
 }
 
-// Asks the desktop's file manager to show the item selected; without one, opens its folder.
+// The item itself with every symbolic link resolved, or why it cannot be revealed: only absolute
+// paths of files and folders that exist are taken.
+struct real_item {
+  std::string path;
+  std::string refusal; // empty when the item is there
+};
+
+real_item find_real_item(const std::string &path) {
+  if (path.empty() || path.front() != '/')
+    return {{}, "it is not absolute"};
+  if (path.find('\0') != std::string::npos)
+    return {{}, "it holds a NUL byte"};
+  std::unique_ptr<char, decltype(&std::free)> resolved(realpath(path.c_str(), nullptr), &std::free);
+  if (!resolved)
+    return {{}, g_strerror(errno)};
+  return {resolved.get(), {}};
+}
+
+bool file_manager_shows(const std::string &item) {
+  gobject_ptr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
+  if (!bus)
+    return false;
+  gobject_ptr<GFile> file(g_file_new_for_path(item.c_str()));
+  gchar_ptr uri(g_file_get_uri(file.get()));
+  const char *items[] = {uri.get(), nullptr};
+  GVariant *answer = g_dbus_connection_call_sync(
+      bus.get(), "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+      "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(^ass)", items, ""), nullptr,
+      G_DBUS_CALL_FLAGS_NONE, k_file_manager_timeout_ms, nullptr, nullptr);
+  if (!answer)
+    return false;
+  g_variant_unref(answer);
+  return true;
+}
+
+// Asks the desktop's file manager to show the item selected; without one, opens the folder that
+// holds it, and only when that is a real folder: a path is never handed on as a file to open.
 void reveal(const std::string &path, responder &reply) {
-  gtk::gobject_ptr<GFile> file(g_file_new_for_path(path.c_str()));
-  gtk::gchar_ptr uri(g_file_get_uri(file.get()));
-  if (GDBusConnection *bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
-    const char *items[] = {uri.get(), nullptr};
-    g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
-                           "org.freedesktop.FileManager1", "ShowItems",
-                           g_variant_new("(^ass)", items, ""), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
-                           nullptr, nullptr, nullptr);
-    g_object_unref(bus);
+  const real_item item = find_real_item(path);
+  if (!item.refusal.empty()) {
+    reply.reject("the path " + path + " cannot be revealed: " + item.refusal);
+    return;
+  }
+  const std::string &resolved = item.path;
+  if (file_manager_shows(resolved)) {
     reply.resolve(nullptr);
     return;
   }
-  gtk::gobject_ptr<GFile> folder(g_file_get_parent(file.get()));
-  gtk::gchar_ptr folder_uri(g_file_get_uri(folder ? folder.get() : file.get()));
+  gchar_ptr folder(g_path_get_dirname(resolved.c_str()));
+  struct stat info {};
+  if (stat(folder.get(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    reply.reject("the path " + path + " cannot be revealed: its folder is not a folder");
+    return;
+  }
+  gobject_ptr<GFile> file(g_file_new_for_path(folder.get()));
+  gchar_ptr folder_uri(g_file_get_uri(file.get()));
   launch_uri(folder_uri.get(), reply);
 }
 
@@ -60,8 +110,8 @@ public:
       else
         reply.reject("the URL " + *value + " is not allowed by the opener's scope");
     } else if (call.operation == "open_path") {
-      gtk::gobject_ptr<GFile> file(g_file_new_for_path(value->c_str()));
-      gtk::gchar_ptr uri(g_file_get_uri(file.get()));
+      gobject_ptr<GFile> file(g_file_new_for_path(value->c_str()));
+      gchar_ptr uri(g_file_get_uri(file.get()));
       launch_uri(uri.get(), reply);
     } else {
       reveal(*value, reply);

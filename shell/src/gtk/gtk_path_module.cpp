@@ -1,6 +1,7 @@
 #include "call_args.h"
 #include "gtk_handles.h"
 #include "gtk_modules.h"
+#include "path_ops.h"
 
 #include <glib.h>
 
@@ -56,36 +57,18 @@ std::optional<std::string> base_directory(std::string_view name) {
   return std::nullopt;
 }
 
-// A path with "." and ".." folded and repeated separators removed, without touching disk. A
-// relative path keeps the ".." that climb above its start ("../a/../b" is "../b").
-std::string normalize(const std::string &path) {
-  if (path.empty())
-    return ".";
-  if (g_path_is_absolute(path.c_str()))
-    return take(g_canonicalize_filename(path.c_str(), nullptr));
-  std::vector<std::string> kept;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const auto end = std::min(path.find('/', start), path.size());
-    const std::string segment = path.substr(start, end - start);
-    if (segment == ".." && !kept.empty() && kept.back() != "..")
-      kept.pop_back();
-    else if (!segment.empty() && segment != ".")
-      kept.push_back(segment);
-    start = end + 1;
-  }
-  std::string out;
-  for (const auto &segment : kept)
-    out += (out.empty() ? "" : "/") + segment;
-  return out.empty() ? "." : out;
+// Why a path from the page cannot be used, or nothing.
+std::optional<std::string> refusal_for(std::string_view op, const std::string &path) {
+  if (holds_nul(path))
+    return std::string(op) + " cannot use a path that holds a NUL byte";
+  return std::nullopt;
 }
 
-std::string join(const std::vector<std::string> &parts) {
-  std::vector<const char *> raw;
-  for (const auto &part : parts)
-    raw.push_back(part.c_str());
-  raw.push_back(nullptr);
-  return normalize(take(g_build_filenamev(const_cast<gchar **>(raw.data()))));
+std::optional<std::string> refusal_for(std::string_view op, const std::vector<std::string> &paths) {
+  for (const auto &path : paths)
+    if (auto refusal = refusal_for(op, path))
+      return refusal;
+  return std::nullopt;
 }
 
 } // namespace
@@ -96,10 +79,12 @@ bool run_path_operation(const module_call &call, responder &reply) {
     auto parts = texts_arg(call.args, "paths");
     if (!parts)
       reply.reject(std::string(op) + " needs `paths`, an array of strings");
+    else if (auto refusal = refusal_for(op, *parts))
+      reply.reject(std::move(*refusal));
     else if (op == "join")
-      reply.resolve(join(*parts));
+      reply.resolve(join_paths(*parts));
     else
-      reply.resolve(take(g_canonicalize_filename(join(*parts).c_str(), nullptr)));
+      reply.resolve(resolve_paths(*parts, take(g_get_current_dir())));
     return true;
   }
   if (op == "resolve_directory") {
@@ -117,8 +102,10 @@ bool run_path_operation(const module_call &call, responder &reply) {
     return false;
   if (!path) {
     reply.reject(std::string(op) + " needs a string `path`");
+  } else if (auto refusal = refusal_for(op, *path)) {
+    reply.reject(std::move(*refusal));
   } else if (op == "normalize") {
-    reply.resolve(normalize(*path));
+    reply.resolve(normalize_path(*path));
   } else if (op == "dirname") {
     reply.resolve(take(g_path_get_dirname(path->c_str())));
   } else if (op == "basename") {

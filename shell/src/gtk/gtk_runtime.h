@@ -29,6 +29,7 @@ struct app_runtime {
   gtk::desktop_settings desktop;
   std::vector<gtk::view_state *> views; // every live web view, for events sent to the pages
   std::string bridge_script; // the bridge with every plug-in's addition, as one user script
+  std::string page_key;      // new for every run; only the bridge in our top documents holds it
   int open_windows = 0;
   bool loop_running = false;
   int exit_status = 0;

@@ -26,6 +26,9 @@ struct view_state {
   std::string window_label;
   std::string webview_label;
   recorded_press last_press;
+  // The current document failed to load after it began to show; the bridge refuses it until a
+  // load succeeds.
+  bool load_failed = false;
 };
 
 } // namespace shell::gtk

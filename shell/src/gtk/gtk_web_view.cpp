@@ -1,7 +1,9 @@
 #include "gtk_web_view.h"
 
+#include "content_policy.h"
 #include "gtk_bridge.h"
 #include "gtk_page_origin.h"
+#include "request_path.h"
 
 #include <string>
 #include <string_view>
@@ -37,6 +39,21 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
   return TRUE;
 }
 
+// WebKit would show its own page for a failed load at the failing address, our origin included,
+// with text taken from that address. Nothing takes its place: a load that failed before it showed
+// leaves the page as it was, and one that failed later leaves a document the bridge refuses.
+gboolean on_load_failed(WebKitWebView *, WebKitLoadEvent event, gchar *, GError *,
+                        gpointer user_data) {
+  if (event == WEBKIT_LOAD_COMMITTED)
+    static_cast<view_state *>(user_data)->load_failed = true;
+  return TRUE;
+}
+
+void on_load_changed(WebKitWebView *, WebKitLoadEvent event, gpointer user_data) {
+  if (event == WEBKIT_LOAD_COMMITTED)
+    static_cast<view_state *>(user_data)->load_failed = false;
+}
+
 gboolean on_button_press(GtkWidget *, GdkEventButton *event, gpointer user_data) {
   auto &view = *static_cast<view_state *>(user_data);
   view.last_press = {event->button, static_cast<gint>(event->x_root),
@@ -69,10 +86,15 @@ WebKitWebView *make_web_view(app_runtime &runtime, const window_config &config, 
       &runtime, window, nullptr, std::string(config.label), std::string(config.label), {}};
   gobject_ptr<WebKitUserContentManager> content(make_bridge_content_manager(*view));
   gobject_ptr<WebKitSettings> settings(make_settings(config));
-  auto *web_view = WEBKIT_WEB_VIEW(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", runtime.web_context.get(),
-                   "user-content-manager", content.get(), "settings", settings.get(),
-                   "is-controlled-by-automation", controlled_by_automation, nullptr));
+  // The policy applies to every document the view shows, as if each came with it as a header.
+  const std::string policy =
+      policy_with_script_hashes(runtime.context.config.security.content_security_policy,
+                                runtime.context.assets.hashes_for_page(asset_key_of(config.url)));
+  auto *web_view = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", runtime.web_context.get(), "user-content-manager",
+      content.get(), "settings", settings.get(), "is-controlled-by-automation",
+      controlled_by_automation, "default-content-security-policy",
+      policy.empty() ? nullptr : policy.c_str(), nullptr));
   view->web_view = web_view;
   runtime.views.push_back(view);
   g_object_set_data_full(G_OBJECT(web_view), "shell-view-state", view, [](gpointer data) {
@@ -81,6 +103,8 @@ WebKitWebView *make_web_view(app_runtime &runtime, const window_config &config, 
     delete state;
   });
   g_signal_connect(web_view, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
+  g_signal_connect(web_view, "load-failed", G_CALLBACK(on_load_failed), view);
+  g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), view);
   g_signal_connect(web_view, "button-press-event", G_CALLBACK(on_button_press), view);
   g_signal_connect(web_view, "close", G_CALLBACK(on_close), view);
   return web_view;

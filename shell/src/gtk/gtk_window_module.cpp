@@ -32,7 +32,8 @@ void toggle_maximize(GtkWindow *window) {
 void start_dragging(const view_state &view) {
   const recorded_press &press = view.last_press;
   GdkWindow *surface = gtk_widget_get_window(GTK_WIDGET(view.window));
-  if (!surface || press.button == 0)
+  // GDK reports "held" only for buttons 1 to 5; others (mice send up to 255) cannot be checked.
+  if (!surface || press.button < 1 || press.button > 5)
     return;
   GdkSeat *seat = gdk_display_get_default_seat(gdk_window_get_display(surface));
   GdkModifierType mask{};

@@ -62,6 +62,8 @@ async function newSession(base, binary) {
     actions: (actions) => call('POST', '/actions', { actions }),
     releaseActions: () => call('DELETE', '/actions'),
     windowRect: () => call('GET', '/window/rect'),
+    // Scripts run in the given frame element's document from then on; null goes back to the top.
+    switchToFrame: (element) => call('POST', '/frame', { id: element === null ? null : { [ELEMENT]: element } }),
     close: () => call('DELETE', ''),
   };
 }
