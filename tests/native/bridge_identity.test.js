@@ -29,15 +29,15 @@ function assertRefused(result, where) {
 test('a sandboxed frame of our page cannot call greet or anything else', async () => {
   await withSession(desktop, async (page) => {
     for (const sandbox of ['allow-scripts', 'allow-scripts allow-same-origin']) {
-      await page.executeAsync(`
-        const done = arguments[1];
+      // The policy keeps any document out of frames, so the frame keeps its first, empty one.
+      await page.execute(`
         const frame = document.createElement('iframe');
         frame.id = 'probe-frame';
         frame.setAttribute('sandbox', arguments[0]);
         frame.srcdoc = '<p>frame</p>';
-        frame.onload = () => done(true);
         document.getElementById('probe-frame')?.remove();
         document.body.append(frame);
+        return true;
       `, sandbox);
       await page.switchToFrame(await page.find('#probe-frame'));
       try {
