@@ -48,6 +48,39 @@ start_tag read_start_tag(std::string_view html, std::size_t at) {
   return {html.size(), has_src};
 }
 
+bool is_lower_letter(char c) { return c >= 'a' && c <= 'z'; }
+
+} // namespace
+
+std::vector<std::string_view> event_handler_attributes(std::string_view html) {
+  std::vector<std::string_view> values;
+  for (std::size_t at = 1; at + 3 < html.size(); ++at) {
+    if (!is_space(html[at - 1]) || !starts_with_ignoring_case(html, at, "on") ||
+        !is_lower_letter(html[at + 2]))
+      continue;
+    std::size_t end = at + 2;
+    while (end < html.size() && is_lower_letter(html[end]))
+      ++end;
+    while (end < html.size() && is_space(html[end]))
+      ++end;
+    if (end >= html.size() || html[end] != '=')
+      continue;
+    ++end;
+    while (end < html.size() && is_space(html[end]))
+      ++end;
+    if (end >= html.size() || (html[end] != '"' && html[end] != '\''))
+      continue;
+    const std::size_t close = html.find(html[end], end + 1);
+    if (close == std::string_view::npos)
+      break;
+    values.push_back(html.substr(end + 1, close - end - 1));
+    at = close;
+  }
+  return values;
+}
+
+namespace {
+
 // The parser reads every CR LF and lone CR as LF before a script's text exists, and the browser
 // hashes that text.
 std::string with_newlines_normalised(std::string_view text) {

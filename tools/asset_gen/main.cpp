@@ -178,6 +178,12 @@ int main(int argc, char **argv) {
       const std::string_view text(reinterpret_cast<const char *>(bytes->data()), bytes->size());
       for (const std::string_view script : inline_scripts(text))
         file.script_hashes.push_back(script_hash_source(script));
+      // Handler attributes match a hash only when the policy also says 'unsafe-hashes'.
+      const auto handlers = event_handler_attributes(text);
+      if (!handlers.empty())
+        file.script_hashes.push_back("'unsafe-hashes'");
+      for (const std::string_view handler : handlers)
+        file.script_hashes.push_back(script_hash_source(handler));
     }
   }
 
