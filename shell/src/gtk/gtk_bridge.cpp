@@ -150,8 +150,11 @@ void add_script(WebKitUserContentManager *manager, const std::string &source) {
 
 void send_page_event(const view_state &view, std::string_view operation, std::string_view event,
                      const nlohmann::json &detail) {
-  const std::string origin = origin_of(view.web_view);
-  const call_site site{origin, origin == k_page_origin, view.window_label, view.webview_label};
+  const char *uri = webkit_web_view_get_uri(view.web_view);
+  const std::string origin = origin_of_uri(uri ? uri : "");
+  // An event goes only into our own document, never into whatever replaced it after a failed load.
+  const bool ours = origin == k_page_origin && !view.load_failed;
+  const call_site site{origin, ours, view.window_label, view.webview_label};
   if (view.runtime->context.permissions.check(operation, site))
     return;
   const std::string script = page_event_script(event, detail);
