@@ -55,6 +55,24 @@ test('a sandboxed frame of our page cannot call greet or anything else', async (
   });
 });
 
+test('a load that cannot succeed never puts an engine error page in place of the board', async () => {
+  await withSession(desktop, async (page) => {
+    // An unreachable server and a foreign origin would each show the engine's error page, at the
+    // failing address, with text from it.
+    for (const address of ['http://127.0.0.1:1/', 'app://elsewhere/', 'about:blank']) {
+      await page.execute('location.assign(arguments[0])', address);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      const state = await page.execute(`return {
+        href: location.href, title: document.title,
+        board: document.querySelector('.tz-row') !== null,
+      }`);
+      assert.deepEqual(state, { href: 'app://localhost/', title: 'Horalo', board: true }, address);
+      const own = await settle(page, 'window.skiff.invoke("greet", { name: "Ada" })');
+      assert.equal(own.ok, true, `${address}: ${JSON.stringify(own)}`);
+    }
+  });
+});
+
 test('the page runs under its policy: fonts, storage and the bridge work, injected code does not', async () => {
   await withSession(desktop, async (page) => {
     const seen = await page.executeAsync(`
