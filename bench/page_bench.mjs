@@ -1,7 +1,9 @@
 #!/usr/bin/env node
 // Loads the zone board in Debian's Chromium (1200 x 700, as the native window opens) and prints the figures of
-// page_probe.js. Goals: renderList <= 25 ms; updateAll <= 0.5 ms median per scrub step.
-// Needs the page suite's Playwright: scripts/setup.sh test. Run: node bench/page_bench.mjs [--json] [--at ISO-INSTANT]
+// page_probe.js. Goals: renderList <= 25 ms; updateAll <= 0.5 ms median per scrub step, with clock-change hints
+// too; search keystroke over the place index <= 5 ms median.
+// Needs the page suite's Playwright (scripts/setup.sh test) and a build's generated place modules (see
+// tests/page/serve.mjs). Run: node bench/page_bench.mjs [--json] [--at ISO-INSTANT]
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
@@ -24,6 +26,9 @@ try {
   const page = await browser.newPage({ viewport: { width: 1200, height: 700 }, timezoneId: 'Europe/London' });
   await page.goto(`http://127.0.0.1:${port}/`);
   await page.waitForFunction(() => state.visibleTzs.size > 0 && clockChanges !== null);
+  // The place index loads when the search field is first focused, as when a person clicks into it.
+  await page.evaluate(() => document.getElementById('search-input').dispatchEvent(new Event('focus')));
+  await page.waitForFunction(() => placeFinder !== null, null, { timeout: 60000 });
   const atFlag = process.argv.indexOf('--at');
   const options = atFlag >= 0 ? { at: Date.parse(process.argv[atFlag + 1]) } : {};
   const figures = await page.evaluate(`(${probe.trim()})(${JSON.stringify(options)})`);
@@ -31,19 +36,26 @@ try {
     console.log(JSON.stringify(figures, null, 2));
   } else {
     const ms = (v) => `${v.toFixed(3)} ms`;
-    const line = (name, s) => console.log(`${name.padEnd(40)} min ${ms(s.min)}  median ${ms(s.median)}  ` +
+    const line = (name, s) => console.log(`${name.padEnd(48)} min ${ms(s.min)}  median ${ms(s.median)}  ` +
       `p95 ${ms(s.p95)}  max ${ms(s.max)}  (n=${s.count})`);
     console.log(`${figures.engine}; load average ${(await import('node:os')).loadavg()[0].toFixed(1)}`);
     console.log(`viewport ${figures.viewport.join(' x ')}, ${figures.zones} zones, ${figures.rowsInView} rows in view ` +
       `(${figures.hintsInView} with a clock-change hint), ` +
       `timer step ${ms(figures.timerStepMs)}`);
-    console.log(`${'renderList, first rebuild after load'.padEnd(40)} ${ms(figures.renderListFirst)}`);
+    console.log(`${'renderList, first rebuild after load'.padEnd(48)} ${ms(figures.renderListFirst)}`);
     line('renderList', figures.renderList);
     line('renderList + layout', figures.renderListWithLayout);
     line('updateAll per scrub step', figures.updateAllPerStep);
     line('updateAll per scrub step + layout', figures.updateAllPerStepWithLayout);
     line('updateAll per step, 100-step blocks', figures.updateAllPerStepIn100StepBlocks);
-    line('search keystroke (full list) + layout', figures.searchKeystroke);
+    line('search keystroke (identifiers, labels) + layout', figures.searchKeystroke);
+    line('search keystroke (place index) + layout', figures.placeSearchKeystroke);
+    for (const [query, s] of Object.entries(figures.placeSearchByQuery || {})) line(`  typing "${query}"`, s);
+    console.log(`clock-change hints: from ${figures.hintsAt} to ${figures.hintsScrubbedTo}, ` +
+      `${figures.hintsInViewAtStart} in view at the start, at most ${figures.mostHintsInView}`);
+    line('renderList with hints', figures.renderListWithHints);
+    line('updateAll per scrub step with hints', figures.updateAllPerStepWithHints);
+    line('updateAll per step with hints, 100-step blocks', figures.updateAllPerStepWithHintsIn100StepBlocks);
     if (figures.hintSearchPerZone) line('clock-change search, one zone', figures.hintSearchPerZone);
   }
 } finally {

@@ -2,12 +2,27 @@
 //   Playwright:  page.evaluate(`(${source})(${JSON.stringify(options)})`)
 //   WebDriver:   executeScript(`return (${source})(arguments[0])`, [options])
 // It runs synchronously, leaves the board as it found it and returns plain figures in milliseconds.
+// `parts` picks what to measure, so a driver with a script time limit can ask for one part a call.
+// The place search needs the place index: the driver focuses the search field and waits for it first.
 (function probeZoneBoard(options) {
-  // `at`: the base time to start from, ms since the epoch (a week before a clock change draws hints).
-  const settings = Object.assign({ renders: 30, steps: 1000, query: 'america/new york', at: null }, options || {});
+  const settings = Object.assign({
+    renders: 30,
+    steps: 1000,
+    // The query the identifier-and-label rule has always been measured with.
+    query: 'america/new york',
+    // A city typed letter by letter, a city known by another name, a country, an abbreviation, an offset.
+    placeQueries: ['kolkata', 'cologne', 'new zealand', 'cet', '+5:30'],
+    // `at`: the base time to start from, ms since the epoch (a week before a clock change draws hints).
+    at: null,
+    // Adak, the third row of a fresh list, moves its clocks forward at 12:00 UTC that day: scrubbing
+    // from midnight crosses the change with its hint in view.
+    hintsAt: Date.parse('2027-03-14T00:00:00Z'),
+    parts: ['render', 'scrub', 'hints', 'search', 'places', 'hintSearch'],
+  }, options || {});
   const now = () => performance.now();
   const forceLayout = () => document.getElementById('tz-list').getBoundingClientRect().height +
     document.body.offsetHeight;
+  const hintCount = () => document.querySelectorAll('#tz-list .change-mark').length;
 
   function summary(samples) {
     const sorted = samples.slice().sort((a, b) => a - b);
@@ -39,89 +54,164 @@
   const searchInput = document.getElementById('search-input');
   const savedBase = state.baseDate;
   const savedQuery = searchInput.value;
-  if (settings.at !== null) state.baseDate = new Date(settings.at);
+  const startBase = settings.at === null ? savedBase : new Date(settings.at);
+  const finder = typeof placeFinder === 'undefined' ? null : placeFinder;
 
-  const renderScript = [];
-  const renderWithLayout = [];
-  forceLayout();
-  for (let i = 0; i < settings.renders; i++) {
-    let start = now();
-    renderList();
-    renderScript.push(now() - start);
-    start = now();
+  function renders() {
+    const script = [];
+    const withLayout = [];
     forceLayout();
-    renderWithLayout.push(renderScript[i] + now() - start);
+    for (let i = 0; i < settings.renders; i++) {
+      let start = now();
+      renderList();
+      script.push(now() - start);
+      start = now();
+      forceLayout();
+      withLayout.push(script[i] + now() - start);
+    }
+    return { script, withLayout };
   }
 
   // One scrub step is 1 px of travel: 24 s of base time, as the header's drag handler applies it.
-  const stepScript = [];
-  const stepWithLayout = [];
-  for (let i = 0; i < settings.steps; i++) {
-    state.baseDate = new Date(state.baseDate.getTime() + 24000);
-    let start = now();
-    updateAll();
-    const script = now() - start;
-    start = now();
-    forceLayout();
-    stepScript.push(script);
-    stepWithLayout.push(script + now() - start);
-  }
   // Timed a hundred at a time, the steps resolve finer than a coarse clock's single tick.
-  const blocks = [];
-  for (let i = 0; i < settings.steps / 100; i++) {
-    const start = now();
-    for (let j = 0; j < 100; j++) {
+  function scrub() {
+    const script = [];
+    const withLayout = [];
+    let mostHints = 0;
+    for (let i = 0; i < settings.steps; i++) {
       state.baseDate = new Date(state.baseDate.getTime() + 24000);
+      let start = now();
       updateAll();
+      const took = now() - start;
+      start = now();
+      forceLayout();
+      script.push(took);
+      withLayout.push(took + now() - start);
+      if (i % 100 === 0) mostHints = Math.max(mostHints, hintCount());
     }
-    blocks.push((now() - start) / 100);
-  }
-
-  const hintsInView = document.querySelectorAll('#tz-list .change-mark').length;
-
-  const keystrokes = [];
-  searchInput.value = '';
-  for (let i = 1; i <= settings.query.length; i++) {
-    searchInput.value = settings.query.slice(0, i);
-    const start = now();
-    searchInput.dispatchEvent(new Event('input'));
-    forceLayout();
-    keystrokes.push(now() - start);
-  }
-
-  // A zone's first hint lookup searches four weeks of its offsets; later lookups reuse the search.
-  // Half a year on, no zone has a search to reuse.
-  const hintSearches = [];
-  if (typeof clockChanges === 'object' && clockChanges) {
-    const anchor = document.createElement('span');
-    const far = state.baseDate.getTime() + 183 * 86400000;
-    for (const tz of state.timezones) {
+    const blocks = [];
+    for (let i = 0; i < settings.steps / 100; i++) {
       const start = now();
-      clockChanges.markChange(anchor, tz, far);
-      hintSearches.push(now() - start);
+      for (let j = 0; j < 100; j++) {
+        state.baseDate = new Date(state.baseDate.getTime() + 24000);
+        updateAll();
+      }
+      blocks.push((now() - start) / 100);
+      mostHints = Math.max(mostHints, hintCount());
     }
+    return { script, withLayout, blocks, mostHints };
   }
 
-  searchInput.value = savedQuery;
-  searchInput.dispatchEvent(new Event('input'));
-  state.baseDate = savedBase;
-  updateAll();
+  // Each prefix of each query, typed from an empty field, with the layout the keystroke causes.
+  function typeQueries(queries) {
+    const all = [];
+    const byQuery = {};
+    for (const query of queries) {
+      searchInput.value = '';
+      searchInput.dispatchEvent(new Event('input'));
+      const samples = [];
+      for (let i = 1; i <= query.length; i++) {
+        searchInput.value = query.slice(0, i);
+        const start = now();
+        searchInput.dispatchEvent(new Event('input'));
+        forceLayout();
+        samples.push(now() - start);
+      }
+      all.push(...samples);
+      byQuery[query] = summary(samples);
+    }
+    return { all: summary(all), byQuery };
+  }
 
-  return {
+  const figures = {
     engine: navigator.userAgent,
     viewport: [window.innerWidth, window.innerHeight],
     zones: state.timezones.length,
     rowsInView: state.visibleTzs.size,
-    hintsInView,
     timerStepMs: timerStep(),
-    // The first rebuild after load still runs on engine code that has not warmed up.
-    renderListFirst: renderScript[0],
-    renderList: summary(renderScript),
-    renderListWithLayout: summary(renderWithLayout),
-    updateAllPerStep: summary(stepScript),
-    updateAllPerStepWithLayout: summary(stepWithLayout),
-    updateAllPerStepIn100StepBlocks: summary(blocks),
-    searchKeystroke: summary(keystrokes),
-    hintSearchPerZone: hintSearches.length ? summary(hintSearches) : null,
+    placeIndexLoaded: finder !== null,
   };
+  const parts = {
+    render() {
+      const { script, withLayout } = renders();
+      // The first rebuild after load still runs on engine code that has not warmed up.
+      figures.renderListFirst = script[0];
+      figures.renderList = summary(script);
+      figures.renderListWithLayout = summary(withLayout);
+    },
+    scrub() {
+      const { script, withLayout, blocks } = scrub();
+      figures.updateAllPerStep = summary(script);
+      figures.updateAllPerStepWithLayout = summary(withLayout);
+      figures.updateAllPerStepIn100StepBlocks = summary(blocks);
+      figures.hintsInView = hintCount();
+    },
+    hints() {
+      state.baseDate = new Date(settings.hintsAt);
+      const { script: renderScript } = renders();
+      figures.hintsAt = new Date(settings.hintsAt).toISOString();
+      figures.renderListWithHints = summary(renderScript);
+      figures.hintsInViewAtStart = hintCount();
+      const { script, withLayout, blocks, mostHints } = scrub();
+      figures.updateAllPerStepWithHints = summary(script);
+      figures.updateAllPerStepWithHintsWithLayout = summary(withLayout);
+      figures.updateAllPerStepWithHintsIn100StepBlocks = summary(blocks);
+      figures.mostHintsInView = mostHints;
+      figures.hintsScrubbedTo = state.baseDate.toISOString();
+    },
+    search() {
+      // The rule identifiers and labels have always been searched by, without the place index, then
+      // the same query with it.
+      if (finder !== null) placeFinder = null;
+      try {
+        figures.searchKeystroke = typeQueries([settings.query]).all;
+      } finally {
+        if (finder !== null) placeFinder = finder;
+      }
+      if (finder !== null) figures.searchKeystrokeWithPlaces = typeQueries([settings.query]).all;
+    },
+    places() {
+      if (finder === null) return;
+      const { all, byQuery } = typeQueries(settings.placeQueries);
+      figures.placeSearchKeystroke = all;
+      figures.placeSearchByQuery = byQuery;
+      // The finder alone, without the rows it shows or hides: what of a keystroke is the search itself.
+      const alone = [];
+      for (const query of settings.placeQueries) {
+        for (let i = 1; i <= query.length; i++) {
+          const start = now();
+          finder(query.slice(0, i), state.timezones, state.baseDate);
+          alone.push(now() - start);
+        }
+      }
+      figures.placeFinderAlone = summary(alone);
+    },
+    // A zone's first hint lookup searches four weeks of its offsets; later lookups reuse the search.
+    // Half a year on, no zone has a search to reuse.
+    hintSearch() {
+      if (typeof clockChanges !== 'object' || !clockChanges) return;
+      const anchor = document.createElement('span');
+      const far = state.baseDate.getTime() + 183 * 86400000;
+      const samples = [];
+      for (const tz of state.timezones) {
+        const start = now();
+        clockChanges.markChange(anchor, tz, far);
+        samples.push(now() - start);
+      }
+      figures.hintSearchPerZone = summary(samples);
+    },
+  };
+
+  try {
+    for (const part of settings.parts) {
+      state.baseDate = startBase;
+      parts[part]();
+    }
+  } finally {
+    searchInput.value = savedQuery;
+    searchInput.dispatchEvent(new Event('input'));
+    state.baseDate = savedBase;
+    updateAll();
+  }
+  return figures;
 })

@@ -43,8 +43,13 @@ say();
 
 // Start-up and memory.
 const starts = read('start.jsonl').trim().split('\n').filter(Boolean).map((l) => JSON.parse(l));
-const programs = ['horalo', 'bare_webview', 'bare_tuned', 'minibrowser'];
-const labels = { horalo: 'Horalo (shipped executable)', bare_webview: 'bare WebKitGTK window', bare_tuned: 'bare window, Horalo\'s two engine settings', minibrowser: 'MiniBrowser' };
+const programs = ['horalo', 'bare_webview', 'bare_tuned', 'minibrowser', 'gnome_clocks', 'gnome_clocks_cairo'];
+const labels = {
+  horalo: 'Horalo (shipped executable)', bare_webview: 'bare WebKitGTK window', bare_tuned: 'bare window, Horalo\'s two engine settings',
+  minibrowser: 'MiniBrowser', gnome_clocks: 'gnome-clocks (GTK 4, GL renderer)', gnome_clocks_cairo: 'gnome-clocks, cairo renderer',
+};
+// dbus-run-session and the bus it starts for gnome-clocks: the desktop's, left out of the sums.
+const sessionBus = ['dbus-run-sessio', 'dbus-daemon'];
 const of = (program, key) => starts.filter((s) => s.program === program && s.result && s.result.painted_ms > 0)
   .map((s) => s.result[key]);
 const startMedian = Object.fromEntries(programs.map((p) => [p, median(of(p, 'painted_ms'))]));
@@ -56,22 +61,35 @@ const rounds = Math.max(0, ...programs.map((p) => starts.filter((s) => s.program
 say('## Start-up to the first painted list, and peak memory');
 say();
 say(`${rounds} rounds, each starting Horalo, the bare window, the bare window with Horalo\'s engine settings (no GPU`);
-say('compositing, smallest cache model) and MiniBrowser in turn, every start with a fresh');
-say('profile, under Xvfb with openbox. Time runs from fork until the lower half of the window shows rows of');
-say('text (`bench/start_probe.c` reads the window\'s pixels every 5 ms); memory is the peak PSS summed over');
-say('the program and all its descendants (WebKit\'s web and network processes) until 2 s after that paint.');
+say('compositing, smallest cache model), MiniBrowser and the desktop\'s own clock app, gnome-clocks, twice (GTK 4\'s');
+say('default GL renderer and its cairo renderer) in turn, every start with a fresh profile, under Xvfb with openbox.');
+say('Time runs from fork until the lower half of the window shows rows of text (`bench/start_probe.c` reads the');
+say('window\'s pixels every 5 ms); memory is the peak PSS summed over the program and all its descendants (WebKit\'s');
+say('web and network processes) until 2 s after that paint.');
+say();
+say('gnome-clocks is detected the same way: it starts with ten world clocks set (`bench/gnome_clocks_world.keyfile`,');
+say('through GSettings\' keyfile backend), so its window opens on a list of clock rows as Horalo\'s opens on its zone');
+say('list; with no clocks set it would show only an empty-state picture, which no list test can see. It runs under');
+say('`dbus-run-session`; that bus and its daemon are the desktop\'s and are left out of its sum (their PSS is shown');
+say('below), and accessibility is off (`GTK_A11Y=none`), as Horalo here has no bus to reach it either. Xvfb has no');
+say('GPU, so GTK 4\'s GL renderer runs on Mesa\'s software rasteriser (llvmpipe), which costs time and memory that');
+say('a desktop with a GPU spends elsewhere; the cairo row paints in software as Horalo\'s web view does. Read the');
+say('two gnome-clocks rows as a range.');
 say();
 table(['program', 'runs', 'window shown, median ms', 'list painted, median ms', 'peak PSS, median MiB'],
   programs.map((p) => [labels[p], String(runs[p]), fixed(windowMedian[p], 0), fixed(startMedian[p], 0), fixed(pssMedian[p])]));
 // Where the memory is, 2 s after the paint: the program's own process and WebKit's two.
 const part = (program, pick) => median(starts.filter((s) => s.program === program && s.result && s.result.settled)
   .map((s) => pick(s.result.settled)) .filter((v) => v !== undefined)) / 1024;
-const own = (settled) => Object.entries(settled).find(([name]) => !name.startsWith('WebKit'))?.[1];
+const own = (settled) => Object.entries(settled).find(([name]) => !name.startsWith('WebKit') && !sessionBus.includes(name))?.[1];
+const bus = (settled) => (sessionBus.some((name) => name in settled) ?
+  sessionBus.reduce((sum, name) => sum + (settled[name] || 0), 0) : undefined);
+const dash = (v) => (Number.isFinite(v) ? fixed(v) : '-');
 say('PSS by process 2 s after the paint, medians in MiB (the program\'s own process, WebKit\'s web process,');
-say('its network process):');
+say('its network process, and the session bus left out of the sum):');
 say();
-table(['program', 'own process', 'WebKitWebProcess', 'WebKitNetworkProcess'], programs.map((p) => [labels[p],
-  fixed(part(p, own)), fixed(part(p, (s) => s.WebKitWebProces)), fixed(part(p, (s) => s.WebKitNetworkPr))]));
+table(['program', 'own process', 'WebKitWebProcess', 'WebKitNetworkProcess', 'session bus, left out'], programs.map((p) => [labels[p],
+  dash(part(p, own)), dash(part(p, (s) => s.WebKitWebProces)), dash(part(p, (s) => s.WebKitNetworkPr)), dash(part(p, bus))]));
 const ratio = (a, b) => a / b;
 const startVsBare = ratio(startMedian.horalo, startMedian.bare_webview);
 const startVsMini = ratio(startMedian.horalo, startMedian.minibrowser);
@@ -79,9 +97,14 @@ const pssVsBare = ratio(pssMedian.horalo, pssMedian.bare_webview);
 const pssVsMini = ratio(pssMedian.horalo, pssMedian.minibrowser);
 const startVsTuned = ratio(startMedian.horalo, startMedian.bare_tuned);
 const pssVsTuned = ratio(pssMedian.horalo, pssMedian.bare_tuned);
+const startVsClocks = ratio(startMedian.horalo, startMedian.gnome_clocks);
+const pssVsClocks = ratio(pssMedian.horalo, pssMedian.gnome_clocks);
+const startVsClocksCairo = ratio(startMedian.horalo, startMedian.gnome_clocks_cairo);
+const pssVsClocksCairo = ratio(pssMedian.horalo, pssMedian.gnome_clocks_cairo);
 
 const page = { WebKitGTK: json('page_webkit.json'), Chromium: json('page_chromium.json') };
-const pageFigure = (engine, key, field = 'median') => (page[engine] ? page[engine][key][field] : NaN);
+const pageFigure = (engine, key, field = 'median') => (page[engine]?.[key] ? page[engine][key][field] : NaN);
+const places = json('place_sizes.json');
 
 const asset = read('asset_bench.txt');
 // Worst Get ratio in each section of asset_bench's output (one per allocator setting).
@@ -102,6 +125,10 @@ const goals = [
   ['peak memory vs MiniBrowser', `${fixed(pssVsMini, 2)}x`, '<= 0.85x', verdict(pssVsMini, 0.85)],
   ['start-up vs bare window with the same engine settings', `${fixed(startVsTuned, 2)}x`, '-', ''],
   ['peak memory vs bare window with the same engine settings', `${fixed(pssVsTuned, 2)}x`, '-', ''],
+  ['start-up vs gnome-clocks (GL renderer)', `${fixed(startVsClocks, 2)}x`, '<= 1.2x', verdict(startVsClocks, 1.2)],
+  ['peak memory vs gnome-clocks (GL renderer)', `${fixed(pssVsClocks, 2)}x`, '<= 1.3x', verdict(pssVsClocks, 1.3)],
+  ['start-up vs gnome-clocks (cairo renderer)', `${fixed(startVsClocksCairo, 2)}x`, '<= 1.2x', verdict(startVsClocksCairo, 1.2)],
+  ['peak memory vs gnome-clocks (cairo renderer)', `${fixed(pssVsClocksCairo, 2)}x`, '<= 1.3x', verdict(pssVsClocksCairo, 1.3)],
 ];
 for (const engine of ['WebKitGTK', 'Chromium']) {
   const render = pageFigure(engine, 'renderList');
@@ -113,6 +140,15 @@ for (const engine of ['WebKitGTK', 'Chromium']) {
   const block = pageFigure(engine, 'updateAllPerStepIn100StepBlocks');
   goals.push([`${engine}: updateAll per step, 100-step blocks`, `${fixed(block, 3)} ms`, '<= 0.5 ms', verdict(block, 0.5)]);
   goals.push([`${engine}: search keystroke, full list (median)`, `${fixed(key, 2)} ms`, '<= 5 ms', verdict(key, 5)]);
+  const placeKey = pageFigure(engine, 'placeSearchKeystroke');
+  goals.push([`${engine}: search keystroke over the place index (median)`, `${fixed(placeKey, 2)} ms`, '<= 5 ms', verdict(placeKey, 5)]);
+  goals.push([`${engine}: search keystroke over the place index (p95)`, `${fixed(pageFigure(engine, 'placeSearchKeystroke', 'p95'), 2)} ms`, '-', '']);
+  const hintStep = pageFigure(engine, 'updateAllPerStepWithHints');
+  const hintBlock = pageFigure(engine, 'updateAllPerStepWithHintsIn100StepBlocks');
+  goals.push([`${engine}: updateAll per scrub step, hints in view (median)`, `${fixed(hintStep, 3)} ms`, '<= 0.5 ms', verdict(hintStep, 0.5)]);
+  goals.push([`${engine}: updateAll per step, hints in view, 100-step blocks`, `${fixed(hintBlock, 3)} ms`, '<= 0.5 ms', verdict(hintBlock, 0.5)]);
+  const hintRender = pageFigure(engine, 'renderListWithHints');
+  goals.push([`${engine}: renderList, hints in view (median)`, `${fixed(hintRender, 2)} ms`, '<= 25 ms', verdict(hintRender, 25)]);
 }
 for (const { heading, worst } of getSections) {
   goals.push([`asset Get vs raw decode, worst key (${heading})`, `${fixed(worst, 2)}x`, '<= 1.1x', verdict(worst, 1.1)]);
@@ -131,9 +167,17 @@ const pageRows = [];
 for (const [key, name] of [['renderList', 'renderList'], ['renderListWithLayout', 'renderList + layout'],
   ['updateAllPerStep', 'updateAll per scrub step'], ['updateAllPerStepWithLayout', 'updateAll per step + layout'],
   ['updateAllPerStepIn100StepBlocks', 'updateAll per step, 100-step blocks'],
-  ['searchKeystroke', 'search keystroke + layout']]) {
+  ['searchKeystroke', 'search keystroke + layout'],
+  ['searchKeystrokeWithPlaces', 'the same keystrokes, place index loaded'],
+  ['placeSearchKeystroke', 'search keystroke over the place index + layout'],
+  ['placeFinderAlone', 'place finder alone, per keystroke'],
+  ['renderListWithHints', 'renderList, hints in view'],
+  ['updateAllPerStepWithHints', 'updateAll per scrub step, hints in view'],
+  ['updateAllPerStepWithHintsWithLayout', 'updateAll per step + layout, hints in view'],
+  ['updateAllPerStepWithHintsIn100StepBlocks', 'updateAll per step, hints in view, 100-step blocks'],
+  ['hintSearchPerZone', 'a zone\'s first clock-change search']]) {
   for (const engine of ['WebKitGTK', 'Chromium']) {
-    if (!page[engine]) continue;
+    if (!page[engine]?.[key]) continue;
     const s = page[engine][key];
     pageRows.push([name, engine, String(s.count), fixed(s.median, 3), fixed(s.p95, 3), fixed(s.max, 3)]);
   }
@@ -149,6 +193,51 @@ for (const engine of ['WebKitGTK', 'Chromium']) {
       `timer step ${fixed(page[engine].timerStepMs, 3)} ms.`);
     say();
   }
+}
+
+say('"search keystroke" types `america/new york` letter by letter with the identifier-and-label rule alone, as');
+say('this figure has always been taken (the place finder set aside for it), then again with the place index');
+say('loaded. "over the place index" types ' + (page.WebKitGTK?.placeSearchByQuery || page.Chromium?.placeSearchByQuery ?
+  Object.keys(page.WebKitGTK?.placeSearchByQuery || page.Chromium.placeSearchByQuery).map((q) => `\`${q}\``).join(', ') : 'its queries') +
+  ' (a city, a city under another name, a country, an abbreviation, an offset), each from an empty field, after');
+say('the benchmark has focused the search field and waited for the index to load, as a first click into it does.');
+say();
+
+const queries = [...new Set(['WebKitGTK', 'Chromium'].flatMap((e) => Object.keys(page[e]?.placeSearchByQuery || {})))];
+if (queries.length) {
+  say('Keystrokes over the place index by query, median / p95 ms:');
+  say();
+  table(['query', 'keystrokes', 'WebKitGTK', 'Chromium'], queries.map((q) => {
+    const cell = (e) => { const s = page[e]?.placeSearchByQuery?.[q]; return s ? `${fixed(s.median, 2)} / ${fixed(s.p95, 2)}` : '-'; };
+    const any = page.WebKitGTK?.placeSearchByQuery?.[q] || page.Chromium?.placeSearchByQuery?.[q];
+    return [`\`${q}\``, String(any.count), cell('WebKitGTK'), cell('Chromium')];
+  }));
+}
+
+const hintRun = page.WebKitGTK || page.Chromium;
+if (hintRun?.hintsAt) {
+  say(`Clock-change hints: the "hints in view" figures start at ${hintRun.hintsAt.slice(0, 16).replace('T', ' ')} UTC, when the`);
+  say('row of Adak (third in a fresh list) shows its hint, and scrub on across its change to ' +
+    `${hintRun.hintsScrubbedTo.slice(0, 16).replace('T', ' ')} UTC; the other figures start at the current instant, when`);
+  say('no zone in view changes within a week. Hints in view at the start / at most while scrubbing: ' +
+    ['WebKitGTK', 'Chromium'].filter((e) => page[e]).map((e) => `${e} ${page[e].hintsInViewAtStart} / ${page[e].mostHintsInView}`).join(', ') + '.');
+  say('WebKit\'s timer steps by 1 ms, so its single-step medians read 0 or 1: its 100-step blocks are the figure to');
+  say('read. A scrub step with hints costs a cached lookup per row in view; a zone\'s first search (four weeks of');
+  say('daily offset readings plus the narrowing of each change) is paid once per zone until the base time leaves');
+  say('that four-week window.');
+  say();
+}
+
+if (places) {
+  say('## The place index');
+  say();
+  say(`Built by \`tools/place_gen\`: ${places.counts.cities.toLocaleString('en')} cities, ${places.counts.countries} countries, ` +
+    `${places.counts.abbreviations} abbreviations and ${places.counts.offsets} offsets (\`bench/place_sizes.mjs\`). It loads when the`);
+  say('search field is first focused or typed in, never at start-up, so start-up time and memory above do not include');
+  say('it.');
+  say();
+  table(['file', 'raw bytes', 'Brotli (quality 11, window 22)'], places.files.map((f) =>
+    [f.name, f.raw.toLocaleString('en'), f.brotli.toLocaleString('en')]));
 }
 
 say('## Serving the page');
@@ -247,15 +336,16 @@ const dat = programs.map((p, index) => data.filter((d) => d[1] === index)
   .map((d) => `${d[0]} ${fixed(d[2], 1)} ${fixed(d[3], 1)}`).join('\n')).join('\n\n\n');
 writeFileSync(`${out}start.dat`, `${dat}\n`);
 const panels = soakNative ? 3 : 2;
+const chartNames = 'Horalo bare-WebKitGTK bare-tuned MiniBrowser gnome-clocks gnome-clocks-cairo';
 const plot = [
   'set terminal pngcairo size 1200,' + (panels * 320) + ' font "sans,10"',
   `set output "${root}bench/results.png"`,
   `set multiplot layout ${panels},1`,
   'set grid', 'set key outside right', 'set xlabel "round"', 'set xtics 1', 'set yrange [0:*]',
-  'set logscale y', 'set yrange [*:*]', 'set ylabel "ms to first painted list (log scale)"', 'set title "Cold start (each round the four programs in turn)"',
-  `plot for [i=0:3] "${out}start.dat" index i using 1:2 with linespoints title word("Horalo bare-WebKitGTK bare-tuned MiniBrowser", i+1)`,
+  'set logscale y', 'set yrange [*:*]', 'set ylabel "ms to first painted list (log scale)"', 'set title "Cold start (each round the programs in turn)"',
+  `plot for [i=0:${programs.length - 1}] "${out}start.dat" index i using 1:2 with linespoints title word("${chartNames}", i+1)`,
   'unset logscale y', 'set yrange [0:*]', 'set ylabel "peak PSS, MiB"', 'set title "Peak memory, process tree"',
-  `plot for [i=0:3] "${out}start.dat" index i using 1:3 with linespoints title word("Horalo bare-WebKitGTK bare-tuned MiniBrowser", i+1)`,
+  `plot for [i=0:${programs.length - 1}] "${out}start.dat" index i using 1:3 with linespoints title word("${chartNames}", i+1)`,
 ];
 if (soakNative) {
   plot.push('set xlabel "minutes"', 'set xtics 5', 'set ylabel "MiB"', 'set title "Native window left running"',

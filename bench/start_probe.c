@@ -4,8 +4,12 @@
 //    text and separators are drawn there;
 //  - the peak PSS summed over the process and all its descendants (WebKit's web and network
 //    processes), from /proc/<pid>/smaps_rollup, sampled while it starts and for a while after.
+// The tree is every process started under the probe, including helpers that a launcher such as
+// dbus-run-session leaves behind: the probe adopts them as their subreaper.
 // Prints one line of JSON and ends the whole process tree. START_PROBE_SHOT=file.ppm saves the
-// window as it was when it counted as painted.
+// window as it was when it counted as painted. START_PROBE_LEAVE_OUT="name ..." leaves processes
+// of those names out of the memory sums (still listed in "settled"), such as the session bus that a
+// desktop already runs.
 //   start_probe SETTLE_MS TIMEOUT_MS -- PROGRAM [ARGS...]
 #define _GNU_SOURCE
 #include <X11/Xatom.h>
@@ -16,6 +20,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -102,12 +107,32 @@ static const char *process_name(int pid) {
   return name;
 }
 
-static long tree_pss_kb(int root, int *procs_out) {
+// Every process started under the probe, the probe itself left out.
+static int program_tree(int *out) {
+  int all[k_max_procs];
+  int count = process_tree(getpid(), all);
+  memcpy(out, all + 1, (count - 1) * sizeof *out);
+  return count - 1;
+}
+
+static int left_out(int pid) {
+  const char *names = getenv("START_PROBE_LEAVE_OUT");
+  if (!names)
+    return 0;
+  const char *name = process_name(pid);
+  const size_t length = strlen(name);
+  for (const char *at = strstr(names, name); length && at; at = strstr(at + 1, name))
+    if ((at == names || at[-1] == ' ') && (at[length] == 0 || at[length] == ' '))
+      return 1;
+  return 0;
+}
+
+static long tree_pss_kb(int *procs_out) {
   int procs[k_max_procs];
-  int count = process_tree(root, procs);
+  int count = program_tree(procs);
   long total = 0;
   for (int i = 0; i < count; i++)
-    total += pss_kb(procs[i]);
+    total += left_out(procs[i]) ? 0 : pss_kb(procs[i]);
   *procs_out = count;
   return total;
 }
@@ -130,9 +155,17 @@ static int window_pid(Display *display, Window window) {
   return pid;
 }
 
-// The largest viewable window that the program owns (the window manager reparents it, so search
-// the whole tree).
-static Window find_window(Display *display, Window parent, int pid, int *best_area) {
+static int in_tree(int pid, const int *procs, int count) {
+  for (int i = 0; i < count; i++)
+    if (procs[i] == pid)
+      return 1;
+  return 0;
+}
+
+// The largest viewable window that a process of the program's tree owns (the window manager
+// reparents it, so search the whole window tree).
+static Window find_window(Display *display, Window parent, const int *procs, int count,
+                          int *best_area) {
   Window root_return, parent_return, *children = NULL, best = None;
   unsigned int n = 0;
   if (!XQueryTree(display, parent, &root_return, &parent_return, &children, &n))
@@ -143,11 +176,12 @@ static Window find_window(Display *display, Window parent, int pid, int *best_ar
         attributes.map_state != IsViewable)
       continue;
     int area = attributes.width * attributes.height;
-    if (area > *best_area && attributes.width >= 400 && window_pid(display, children[i]) == pid) {
+    if (area > *best_area && attributes.width >= 400 &&
+        in_tree(window_pid(display, children[i]), procs, count)) {
       *best_area = area;
       best = children[i];
     }
-    Window inner = find_window(display, children[i], pid, best_area);
+    Window inner = find_window(display, children[i], procs, count, best_area);
     if (inner != None)
       best = inner;
   }
@@ -223,15 +257,17 @@ static void save_window(Display *display, Window window, const char *path) {
   fclose(f);
 }
 
-static void end_tree(int root) {
+static void end_tree(void) {
   int procs[k_max_procs];
-  int count = process_tree(root, procs);
+  int count = program_tree(procs);
   for (int i = count - 1; i >= 0; i--)
     kill(procs[i], SIGTERM);
   usleep(300 * 1000);
+  count = program_tree(procs);
   for (int i = count - 1; i >= 0; i--)
     kill(procs[i], SIGKILL);
-  waitpid(root, NULL, 0);
+  while (waitpid(-1, NULL, 0) > 0)
+    ;
 }
 
 int main(int argc, char **argv) {
@@ -246,6 +282,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   XSetErrorHandler(ignore_x_errors);
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
 
   const double start = now_ms();
   const pid_t child = fork();
@@ -262,13 +299,18 @@ int main(int argc, char **argv) {
     const double t = now_ms();
     if (t - start > timeout || (painted_ms >= 0 && t - start > painted_ms + settle))
       break;
-    if (waitpid(child, NULL, WNOHANG) == child) {
+    // Adopted helpers that end are reaped here too.
+    int child_ended = 0;
+    for (pid_t ended; (ended = waitpid(-1, NULL, WNOHANG)) > 0;)
+      child_ended |= ended == child;
+    if (child_ended) {
       fprintf(stderr, "start_probe: %s exited early\n", argv[4]);
+      end_tree();
       return 1;
     }
     if (t >= next_memory) {
       int count;
-      long pss = tree_pss_kb(child, &count);
+      long pss = tree_pss_kb(&count);
       if (pss > peak)
         peak = pss;
       if (count > procs)
@@ -276,32 +318,33 @@ int main(int argc, char **argv) {
       next_memory = t + 100;
     }
     if (window == None) {
-      int area = 0;
-      window = find_window(display, DefaultRootWindow(display), child, &area);
+      int area = 0, procs_now[k_max_procs];
+      const int count = program_tree(procs_now);
+      window = find_window(display, DefaultRootWindow(display), procs_now, count, &area);
       if (window != None)
         window_ms = now_ms() - start;
     } else if (painted_ms < 0 && list_painted(display, window)) {
       painted_ms = now_ms() - start;
       int count;
-      at_paint = tree_pss_kb(child, &count);
+      at_paint = tree_pss_kb(&count);
       if (getenv("START_PROBE_SHOT"))
         save_window(display, window, getenv("START_PROBE_SHOT"));
     }
     usleep(5 * 1000);
   }
   int count;
-  const long settled = tree_pss_kb(child, &count);
+  const long settled = tree_pss_kb(&count);
   if (settled > peak)
     peak = settled;
   printf("{\"window_ms\": %.1f, \"painted_ms\": %.1f, \"pss_at_paint_kb\": %ld, "
          "\"pss_settled_kb\": %ld, \"pss_peak_kb\": %ld, \"processes\": %d, \"settled\": {",
          window_ms, painted_ms, at_paint, settled, peak, procs);
   int tree[k_max_procs];
-  count = process_tree(child, tree);
+  count = program_tree(tree);
   for (int i = 0; i < count; i++)
     printf("%s\"%s\": %ld", i ? ", " : "", process_name(tree[i]), pss_kb(tree[i]));
   printf("}}\n");
-  end_tree(child);
+  end_tree();
   XCloseDisplay(display);
   return painted_ms < 0;
 }

@@ -7,6 +7,15 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { startDriver, newSession } = require('../tests/native/support/webdriver.js');
 
+const parts = ['render', 'scrub', 'hints', 'search', 'places', 'hintSearch'];
+
+async function waitFor(session, condition, failure) {
+  for (let i = 0; !(await session.execute(`return ${condition}`)); i++) {
+    if (i > 1200) throw new Error(failure);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 async function main() {
   const args = process.argv.slice(2);
   const atFlag = args.indexOf('--at');
@@ -18,11 +27,15 @@ async function main() {
   try {
     session = await newSession(driver.base, path.join(build, 'host', 'horalo-automation'));
     await session.navigate('app://localhost/');
-    for (let i = 0; !(await session.execute('return state.visibleTzs.size > 0 && clockChanges !== null')); i++) {
-      if (i > 200) throw new Error('the list never showed rows');
-      await new Promise((resolve) => setTimeout(resolve, 50));
+    await waitFor(session, 'state.visibleTzs.size > 0 && clockChanges !== null', 'the list never showed rows');
+    // The place index loads when the search field is first focused, as when a person clicks into it.
+    await session.execute("document.getElementById('search-input').dispatchEvent(new Event('focus'))");
+    await waitFor(session, 'placeFinder !== null', 'the place index never loaded');
+    // One part a call: the whole probe can outlast WebDriver's script time limit on a busy machine.
+    const figures = {};
+    for (const part of parts) {
+      Object.assign(figures, await session.execute(`return (${probe})(arguments[0])`, { ...options, parts: [part] }));
     }
-    const figures = await session.execute(`return (${probe})(arguments[0])`, options);
     console.log(JSON.stringify(figures, null, 2));
   } finally {
     if (session) await session.close().catch(() => {});

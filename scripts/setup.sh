@@ -2,6 +2,7 @@
 # Installs what Horalo needs on Debian 12. Idempotent: packages already present are not fetched again.
 #   scripts/setup.sh        what building and running need
 #   scripts/setup.sh test   that plus what the tests need
+#   scripts/setup.sh bench  that plus what bench/run compares Horalo with
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,9 +20,16 @@ test_packages=(
   clang libclang-rt-14-dev
   desktop-file-utils appstream binutils-mingw-w64-x86-64 icoutils dpkg-dev
 )
+# The desktop's own clock app, started beside Horalo by bench/run.
+bench_packages=(
+  gnome-clocks
+)
 
 packages=("${build_packages[@]}")
-if [[ "${1:-}" == test ]]; then
+if [[ "${1:-}" == bench ]]; then
+  packages+=("${bench_packages[@]}")
+fi
+if [[ "${1:-}" == test || "${1:-}" == bench ]]; then
   packages+=("${test_packages[@]}")
   command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 fi
@@ -39,6 +47,6 @@ if ((${#missing[@]})); then
     "${missing[@]}"
 fi
 
-if [[ "${1:-}" == test && -f tests/page/package-lock.json ]]; then
+if [[ "${1:-}" == test || "${1:-}" == bench ]] && [[ -f tests/page/package-lock.json ]]; then
   (cd tests/page && npm ci --no-audit --no-fund --loglevel=error)
 fi
