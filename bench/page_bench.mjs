@@ -50,7 +50,7 @@ try {
     line('updateAll per step, 100-step blocks', figures.updateAllPerStepIn100StepBlocks);
     line('search keystroke (identifiers, labels) + layout', figures.searchKeystroke);
     line('search keystroke (place index) + layout', figures.placeSearchKeystroke);
-    for (const [query, s] of Object.entries(figures.placeSearchByQuery || {})) line(`  typing "${query}"`, s);
+    for (const s of figures.placeSearchByQuery || []) line(`  typing "${s.query}"`, s);
     console.log(`clock-change hints: from ${figures.hintsAt} to ${figures.hintsScrubbedTo}, ` +
       `${figures.hintsInViewAtStart} in view at the start, at most ${figures.mostHintsInView}`);
     line('renderList with hints', figures.renderListWithHints);

@@ -10,8 +10,8 @@
     steps: 1000,
     // The query the identifier-and-label rule has always been measured with.
     query: 'america/new york',
-    // A city typed letter by letter, a city known by another name, a country, an abbreviation, an offset.
-    placeQueries: ['kolkata', 'cologne', 'new zealand', 'cet', '+5:30'],
+    // A city, a city written with an accent, a country, an abbreviation, an offset.
+    placeQueries: ['kolkata', 'köln', 'new zealand', 'cet', '+5:30'],
     // `at`: the base time to start from, ms since the epoch (a week before a clock change draws hints).
     at: null,
     // Adak, the third row of a fresh list, moves its clocks forward at 12:00 UTC that day: scrubbing
@@ -105,7 +105,7 @@
   // Each prefix of each query, typed from an empty field, with the layout the keystroke causes.
   function typeQueries(queries) {
     const all = [];
-    const byQuery = {};
+    const byQuery = [];
     for (const query of queries) {
       searchInput.value = '';
       searchInput.dispatchEvent(new Event('input'));
@@ -118,7 +118,7 @@
         samples.push(now() - start);
       }
       all.push(...samples);
-      byQuery[query] = summary(samples);
+      byQuery.push(Object.assign({ query }, summary(samples)));
     }
     return { all: summary(all), byQuery };
   }

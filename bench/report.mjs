@@ -197,30 +197,33 @@ for (const engine of ['WebKitGTK', 'Chromium']) {
 
 say('"search keystroke" types `america/new york` letter by letter with the identifier-and-label rule alone, as');
 say('this figure has always been taken (the place finder set aside for it), then again with the place index');
-say('loaded. "over the place index" types ' + (page.WebKitGTK?.placeSearchByQuery || page.Chromium?.placeSearchByQuery ?
-  Object.keys(page.WebKitGTK?.placeSearchByQuery || page.Chromium.placeSearchByQuery).map((q) => `\`${q}\``).join(', ') : 'its queries') +
-  ' (a city, a city under another name, a country, an abbreviation, an offset), each from an empty field, after');
-say('the benchmark has focused the search field and waited for the index to load, as a first click into it does.');
+const byQuery = (engine) => page[engine]?.placeSearchByQuery || [];
+const queries = [...new Set(['WebKitGTK', 'Chromium'].flatMap((e) => byQuery(e).map((s) => s.query)))];
+say('loaded. "over the place index" types ' + (queries.map((q) => `\`${q}\``).join(', ') || 'its queries') + ',');
+say('(a city, a city written with an accent, a country, an abbreviation, an offset), each from an empty field,');
+say('after the benchmark has focused the search field and waited for the index to load, as a first click into it');
+say('does. "place finder alone" calls the finder on the same prefixes without the rows it shows or hides.');
 say();
-
-const queries = [...new Set(['WebKitGTK', 'Chromium'].flatMap((e) => Object.keys(page[e]?.placeSearchByQuery || {})))];
 if (queries.length) {
   say('Keystrokes over the place index by query, median / p95 ms:');
   say();
   table(['query', 'keystrokes', 'WebKitGTK', 'Chromium'], queries.map((q) => {
-    const cell = (e) => { const s = page[e]?.placeSearchByQuery?.[q]; return s ? `${fixed(s.median, 2)} / ${fixed(s.p95, 2)}` : '-'; };
-    const any = page.WebKitGTK?.placeSearchByQuery?.[q] || page.Chromium?.placeSearchByQuery?.[q];
-    return [`\`${q}\``, String(any.count), cell('WebKitGTK'), cell('Chromium')];
+    const of = (e) => byQuery(e).find((s) => s.query === q);
+    const cell = (e) => (of(e) ? `${fixed(of(e).median, 2)} / ${fixed(of(e).p95, 2)}` : '-');
+    return [`\`${q}\``, String((of('WebKitGTK') || of('Chromium')).count), cell('WebKitGTK'), cell('Chromium')];
   }));
 }
 
 const hintRun = page.WebKitGTK || page.Chromium;
 if (hintRun?.hintsAt) {
-  say(`Clock-change hints: the "hints in view" figures start at ${hintRun.hintsAt.slice(0, 16).replace('T', ' ')} UTC, when the`);
-  say('row of Adak (third in a fresh list) shows its hint, and scrub on across its change to ' +
-    `${hintRun.hintsScrubbedTo.slice(0, 16).replace('T', ' ')} UTC; the other figures start at the current instant, when`);
-  say('no zone in view changes within a week. Hints in view at the start / at most while scrubbing: ' +
-    ['WebKitGTK', 'Chromium'].filter((e) => page[e]).map((e) => `${e} ${page[e].hintsInViewAtStart} / ${page[e].mostHintsInView}`).join(', ') + '.');
+  const range = (iso) => iso.slice(0, 16).replace('T', ' ');
+  const engines = ['WebKitGTK', 'Chromium'].filter((e) => page[e]);
+  say(`Clock-change hints: the "hints in view" figures start at ${range(hintRun.hintsAt)} UTC, when the row of Adak`);
+  say(`(third in a fresh list) shows its hint, and scrub on across its change to ${range(hintRun.hintsScrubbedTo)} UTC. Hints`);
+  say('in view at the start / at most while scrubbing: ' +
+    engines.map((e) => `${e} ${page[e].hintsInViewAtStart} / ${page[e].mostHintsInView}`).join(', ') + '. The other');
+  say('figures start at the current instant, with ' + engines.map((e) => `${page[e].hintsInView} (${e})`).join(' and ') +
+    ' hints in view after their scrub.');
   say('WebKit\'s timer steps by 1 ms, so its single-step medians read 0 or 1: its 100-step blocks are the figure to');
   say('read. A scrub step with hints costs a cached lookup per row in view; a zone\'s first search (four weeks of');
   say('daily offset readings plus the narrowing of each change) is paid once per zone until the base time leaves');
@@ -355,9 +358,9 @@ plot.push('unset multiplot');
 execFileSync('gnuplot', { input: plot.join('\n') });
 
 // The printed table: the goals.
-console.log(`\n${'figure'.padEnd(58)}${'measured'.padEnd(14)}${'goal'.padEnd(12)}`);
+console.log(`\n${'figure'.padEnd(66)}${'measured'.padEnd(14)}${'goal'.padEnd(12)}`);
 for (const [name, measured, goal, result] of goals) {
-  console.log(`${name.padEnd(58)}${measured.padEnd(14)}${goal.padEnd(12)}${result}`);
+  console.log(`${name.padEnd(66)}${measured.padEnd(14)}${goal.padEnd(12)}${result}`);
 }
 console.log('\nstart-up medians: ' + programs.map((p) => `${p} ${fixed(startMedian[p], 0)} ms / ${fixed(pssMedian[p])} MiB`).join(', '));
 console.log('written: bench/results.md, bench/results.png');
