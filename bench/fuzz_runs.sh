@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs each libFuzzer target for a fixed number of executions (default 10 million), niced, and
 # prints executions and crashes per target. Builds the clang targets in build-bench/fuzz.
-#   bench/fuzz_runs.sh [executions]
+#   bench/fuzz_runs.sh [executions [target...]]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-10000000}"
@@ -11,6 +11,9 @@ out=bench/out/fuzz
 cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHORALO_FUZZ=ON >/dev/null || exit 1
 targets=(request bridge grant url_scope path)
+if (($# > 1)); then
+  targets=("${@:2}")
+fi
 nice cmake --build "$build" -j2 --target "${targets[@]/#/fuzz_}" >/dev/null || exit 1
 
 # Every target at once, niced: on a shared machine they take what the others leave.

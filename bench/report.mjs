@@ -311,22 +311,25 @@ if (sandboxRuns.length) {
 
 // Long fuzz runs, when bench/fuzz_runs.sh has been run (still running: the last progress line).
 const fuzzRows = [];
-for (const target of ['request', 'bridge']) {
+const fuzzLogs = [];
+for (const target of ['request', 'bridge', 'grant', 'url_scope', 'path']) {
   const log = read(`fuzz/${target}/log.txt`);
   if (!log) continue;
+  fuzzLogs.push(`fuzz/${target}/log.txt`);
   const done = log.match(/stat::number_of_executed_units:\s*(\d+)/);
   const progress = [...log.matchAll(/^#(\d+)\s/gm)].pop();
   const executions = Number(done ? done[1] : progress ? progress[1] : NaN);
   const crashes = (log.match(/^==\d+==ERROR|deadly signal|Test unit written to/gm) || []).length;
-  fuzzRows.push([`fuzz_${target}`, executions.toLocaleString('en'), done ? 'finished' : 'still running', String(crashes)]);
+  fuzzRows.push([`fuzz_${target}`, executions.toLocaleString('en'), done ? 'finished' : 'still running', String(crashes),
+    recorded(`fuzz/${target}/log.txt`).slice(10, -1)]);
 }
 if (fuzzRows.length) {
   say('## Fuzzing');
   say();
   say('`bench/fuzz_runs.sh`: each libFuzzer target (clang, ASan and UBSan) from the committed seeds and the corpus ' +
-    `of earlier runs, niced ${recorded('fuzz/request/log.txt')}.`);
+    'of earlier runs, niced, with inputs up to 64 KiB.');
   say();
-  table(['target', 'executions', 'run', 'crashes'], fuzzRows);
+  table(['target', 'executions', 'run', 'crashes', 'recorded'], fuzzRows);
 }
 
 say('![start-up, memory and soak](results.png)');
