@@ -61,8 +61,11 @@ test('a screen reader finds the search entry, the list and a row by its spoken n
     const pin = tree.find((node) => node.name === 'Pin Abidjan');
     assert.equal(pin?.role, 'toggle button', 'the row\'s pin control is a toggle button');
   } finally {
-    await app?.stop();
-    await a11y?.stop();
-    await xs.stop();
+    try {
+      await app?.stop();
+    } finally {
+      await a11y?.stop();
+      await xs.stop();
+    }
   }
 });

@@ -8,7 +8,7 @@ const path = require('node:path');
 const readline = require('node:readline');
 const { startXSession } = require('./support/x_session');
 const { startDriver } = require('./support/webdriver');
-const { withSession, settle } = require('./support/fixtures');
+const { readUntil, withSession, settle } = require('./support/fixtures');
 
 const ZONE = 'Asia/Tokyo';
 const APPEARANCE = 'org.freedesktop.appearance color-scheme u';
@@ -68,17 +68,6 @@ test.after(async () => {
   desktop.portal?.stop();
   await desktop.xs?.stop();
 });
-
-// Reads until the reading is what is wanted or the time is up; gives back the last reading.
-async function readUntil(read, wanted, timeoutMs = 15000) {
-  const deadline = Date.now() + timeoutMs;
-  let value = await read();
-  while (!wanted(value) && Date.now() < deadline) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    value = await read();
-  }
-  return value;
-}
 
 const background = (page) => page.execute('return getComputedStyle(document.body).backgroundColor');
 const LIGHT = 'rgb(255, 255, 255)';

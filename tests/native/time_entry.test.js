@@ -3,21 +3,10 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { waitFor } = require('./support/x_session');
 const { findWindows, geometry, x } = require('./support/x_window');
-const { useDesktop, withSession } = require('./support/fixtures');
+const { useDesktop, readUntil, withSession } = require('./support/fixtures');
 
 const desktop = useDesktop(test, { TZ: 'Asia/Tokyo' });
 const xdotool = (...args) => x(desktop.xs.env, 'xdotool', args.map(String));
-
-// Reads until the reading is done or the time is up, and gives back the last reading.
-async function readUntil(read, done, timeoutMs) {
-  const deadline = Date.now() + timeoutMs;
-  let value = await read();
-  while (!done(value) && Date.now() < deadline) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    value = await read();
-  }
-  return value;
-}
 
 test('a click on the big time, typed text and Enter set the time every clock shows', async () => {
   await withSession(desktop, async (page) => {

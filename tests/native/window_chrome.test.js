@@ -4,8 +4,8 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { waitFor } = require('./support/x_session');
 const { startApp } = require('./support/app_process');
-const { findWindows, geometry, netWmState, property, x } = require('./support/x_window');
-const { shipped, useDesktop, withSession, settle } = require('./support/fixtures');
+const { findWindows, geometry, listDrawn, netWmState, property, x } = require('./support/x_window');
+const { shipped, useDesktop, readUntil, withSession, settle } = require('./support/fixtures');
 
 const desktop = useDesktop(test);
 
@@ -19,23 +19,13 @@ const sessionWindow = () => waitFor(() => findWindows(desktop.xs.env, 'horalo')[
 async function withShippedWindow(body) {
   const app = startApp(shipped, desktop.xs.env);
   try {
-    const id = await app.window();
-    await new Promise((resolve) => setTimeout(resolve, 1500));
+    const id = await app.window(60000);
+    // The title bar answers once the board's script has run; a drawn list shows that it has.
+    await waitFor(() => listDrawn(desktop.xs.env, id), 60000, 'the list to be drawn');
     return await body(id, app);
   } finally {
     await app.stop();
   }
-}
-
-// Reads until the reading is done or the time is up, and gives back the last reading.
-async function readUntil(read, done, timeoutMs) {
-  const deadline = Date.now() + timeoutMs;
-  let value = await read();
-  while (!done(value) && Date.now() < deadline) {
-    await new Promise((resolve) => setTimeout(resolve, 50));
-    value = await read();
-  }
-  return value;
 }
 
 async function drag(from, to) {

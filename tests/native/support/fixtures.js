@@ -22,6 +22,18 @@ function useDesktop(test, extraEnv = {}) {
   return desktop;
 }
 
+// Reads until the reading is done or the time is up, and gives back the last reading: the caller
+// asserts on it, so a failure shows what was there instead of a bare time-out.
+async function readUntil(read, done, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  let value = await read();
+  while (!done(value) && Date.now() < deadline) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    value = await read();
+  }
+  return value;
+}
+
 // Runs `body` with a WebDriver session on the automation build, inside its own X session.
 async function withSession({ driver }, body) {
   const { newSession } = require('./webdriver');
@@ -29,10 +41,7 @@ async function withSession({ driver }, body) {
   try {
     await session.navigate('app://localhost/');
     // The board builds its list once its modules have loaded, a moment after the document has.
-    for (const deadline = Date.now() + 30000; Date.now() < deadline;) {
-      if (await session.execute("return document.querySelector('.tz-row') !== null")) break;
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
+    await readUntil(() => session.execute("return document.querySelector('.tz-row') !== null"), Boolean, 30000);
     return await body(session);
   } finally {
     await session.close().catch(() => {});
@@ -48,4 +57,4 @@ function settle(session, expression) {
   `);
 }
 
-module.exports = { shipped, automation, useDesktop, withSession, settle };
+module.exports = { shipped, automation, useDesktop, readUntil, withSession, settle };

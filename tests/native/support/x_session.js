@@ -22,6 +22,7 @@ function waitFor(check, timeoutMs, what) {
 async function startXSession() {
   const xvfb = spawn('Xvfb', ['-displayfd', '1', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
     { stdio: ['ignore', 'pipe', 'ignore'] });
+  const xvfbGone = new Promise((resolve) => xvfb.on('exit', resolve));
   const displayNumber = await new Promise((resolve, reject) => {
     let text = '';
     xvfb.stdout.on('data', (chunk) => {
@@ -44,19 +45,25 @@ async function startXSession() {
   };
   delete env.WAYLAND_DISPLAY;
   const windowManager = spawn('openbox', ['--sm-disable'], { env, stdio: 'ignore' });
-  await waitFor(() => execFileSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env })
-    .toString().includes('window id'), 10000, 'the window manager');
-  return {
-    display,
-    env,
-    home,
-    async stop() {
-      windowManager.kill();
-      xvfb.kill();
-      fs.rmSync(home, { recursive: true, force: true });
-      fs.rmSync(env.XDG_RUNTIME_DIR, { recursive: true, force: true });
-    },
+  const stop = async () => {
+    windowManager.kill();
+    // Xvfb now and then misses a SIGTERM and sleeps on with no clients; a server left running
+    // keeps the test run from ending.
+    xvfb.kill();
+    const stubborn = setTimeout(() => xvfb.kill('SIGKILL'), 5000);
+    await xvfbGone;
+    clearTimeout(stubborn);
+    fs.rmSync(home, { recursive: true, force: true });
+    fs.rmSync(env.XDG_RUNTIME_DIR, { recursive: true, force: true });
   };
+  try {
+    await waitFor(() => execFileSync('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], { env })
+      .toString().includes('window id'), 10000, 'the window manager');
+  } catch (error) {
+    await stop();
+    throw error;
+  }
+  return { display, env, home, stop };
 }
 
 module.exports = { startXSession, waitFor };
