@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -145,6 +146,89 @@ TEST(place_index, countries_cities_and_duplicate_names) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(index.find(c.text) != std::string::npos, c.present) << index;
+  }
+}
+
+// Each name and country of an index's city lines (escaped inside its JSON string) to the zone
+// number of its first, most populous line.
+std::map<std::string, std::string> city_zones(const std::string &index) {
+  std::map<std::string, std::string> zones;
+  const std::string key = "\"cities\":\"";
+  const auto start = index.find(key);
+  if (start == std::string::npos)
+    return zones;
+  for (auto at = start + key.size(), end = index.find("\\n", at); end != std::string::npos;
+       at = end + 2, end = index.find("\\n", at)) {
+    const auto line = index.substr(at, end - at);
+    const auto second = line.find("\\t", line.find("\\t") + 2);
+    if (second == std::string::npos)
+      continue;
+    const auto zone = line.substr(second + 2);
+    zones.emplace(line.substr(0, second), zone.substr(0, zone.find("\\t")));
+  }
+  return zones;
+}
+
+TEST(place_index, english_names_are_read_from_their_list) {
+  std::istringstream in("# local name\tcountry code\tEnglish name\n"
+                        "Köln\tDE\tCologne\r\n"
+                        "Genève\tCH\tGeneva\n"
+                        "Gent\tBE\n"
+                        "Brugge\tBEL\tBruges\n"
+                        "\tBE\tAntwerp\n");
+  const auto names = place_gen::read_english_names(in);
+  ASSERT_EQ(names.size(), 2u) << "comments, short lines and bad country codes are skipped";
+  EXPECT_EQ(names[0].local_name, "Köln");
+  EXPECT_EQ(names[0].country, "DE");
+  EXPECT_EQ(names[0].name, "Cologne") << "a Windows line end is not part of the name";
+  EXPECT_EQ(names[1].name, "Geneva");
+}
+
+TEST(place_index, english_names_find_the_city_beside_its_own_name) {
+  const auto source = fixture_source();
+  auto cities = fixture_cities("Köln\tKoeln\tDE\t963395\tEurope/Berlin\n"
+                               "Sevilla\tSevilla\tES\t684234\tEurope/Madrid\n"
+                               "Sevilla\tSevilla\tCO\t43738\tAmerica/Bogota\n"
+                               "Geneva\tGeneva\tUS\t21806\tAmerica/New_York\n"
+                               "Genève\tGeneve\tCH\t183981\tEurope/Zurich\n"
+                               "Portland\tPortland\tUS\t652503\tAmerica/Los_Angeles\n"
+                               "Portland\tPortland\tUS\t66881\tAmerica/New_York\n");
+  std::istringstream list("Köln\tDE\tCologne\n"
+                          "Sevilla\tES\tSeville\n"
+                          "Genève\tCH\tGeneva\n"
+                          "Portland\tUS\tRose City\n"
+                          "Bruxelles\tBE\tBrussels\n"
+                          "Köln\tAT\tCologne\n");
+  const auto unmatched = place_gen::add_english_names(cities, place_gen::read_english_names(list));
+  ASSERT_EQ(unmatched.size(), 2u) << "names without their city are handed back";
+  EXPECT_EQ(unmatched[0].local_name, "Bruxelles");
+  EXPECT_EQ(unmatched[1].country, "AT") << "a name applies in its own country only";
+
+  const auto zones = city_zones(place_gen::write_place_index(source, cities));
+  // [case, name and country of a line, the place whose zone it carries (itself when only its
+  // presence counts), or "" when there must be no such line]
+  const struct {
+    const char *name;
+    const char *city;
+    const char *same_zone_as;
+  } cases[] = {
+      {"the English name, in the city's zone", "Cologne\\tDE", "Köln\\tDE"},
+      {"the local name stays", "Köln\\tDE", "Köln\\tDE"},
+      {"a name only for the country it is given for", "Seville\\tES", "Sevilla\\tES"},
+      {"the same local name abroad gets none", "Seville\\tCO", ""},
+      {"a town of the English name elsewhere keeps its place", "Geneva\\tUS", "Geneva\\tUS"},
+      {"the English name beside another place of that name", "Geneva\\tCH", "Genève\\tCH"},
+      {"the most populous place of the local name gets it", "Rose City\\tUS", "Portland\\tUS"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.same_zone_as == '\0') {
+      EXPECT_FALSE(zones.contains(c.city));
+      continue;
+    }
+    ASSERT_TRUE(zones.contains(c.city));
+    ASSERT_TRUE(zones.contains(c.same_zone_as));
+    EXPECT_EQ(zones.at(c.city), zones.at(c.same_zone_as));
   }
 }
 

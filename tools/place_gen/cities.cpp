@@ -1,6 +1,7 @@
 #include "cities.h"
 
 #include <charconv>
+#include <iterator>
 #include <sstream>
 
 namespace place_gen {
@@ -25,6 +26,50 @@ std::vector<city> read_cities(std::istream &in) {
     cities.push_back(std::move(c));
   }
   return cities;
+}
+
+std::vector<english_name> read_english_names(std::istream &in) {
+  std::vector<english_name> names;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    if (line.starts_with('#'))
+      continue;
+    std::istringstream fields(line);
+    english_name n;
+    if (!std::getline(fields, n.local_name, '\t') || !std::getline(fields, n.country, '\t') ||
+        !std::getline(fields, n.name, '\t'))
+      continue;
+    if (n.local_name.empty() || n.country.size() != 2 || n.name.empty())
+      continue;
+    names.push_back(std::move(n));
+  }
+  return names;
+}
+
+std::vector<english_name> add_english_names(std::vector<city> &cities,
+                                            const std::vector<english_name> &names) {
+  std::vector<english_name> unmatched;
+  std::vector<city> added;
+  for (const auto &n : names) {
+    const city *best = nullptr;
+    for (const auto &c : cities) {
+      if (c.name == n.local_name && c.country == n.country &&
+          (!best || c.population > best->population))
+        best = &c;
+    }
+    if (!best) {
+      unmatched.push_back(n);
+      continue;
+    }
+    city english = *best;
+    english.name = n.name;
+    english.ascii_name = n.name;
+    added.push_back(std::move(english));
+  }
+  cities.insert(cities.end(), std::make_move_iterator(added.begin()),
+                std::make_move_iterator(added.end()));
+  return unmatched;
 }
 
 } // namespace place_gen

@@ -21,4 +21,21 @@ struct city {
 // population and zone. Lines that do not have all five are skipped.
 std::vector<city> read_cities(std::istream &in);
 
+// A city the list keeps under its local name, with the name English speakers use for it.
+struct english_name {
+  std::string local_name;
+  std::string country;
+  std::string name;
+};
+
+// Reads the hand-kept English names: one a line, tab-separated local name, country code and
+// English name. Lines starting with '#' and lines that do not have all three are skipped.
+std::vector<english_name> read_english_names(std::istream &in);
+
+// Gives each named city its English name as a place of its own, with the same country, population
+// and zone, so either name finds it. A name goes to the most populous city of that local name in
+// that country. Returns the names that found no such city.
+std::vector<english_name> add_english_names(std::vector<city> &cities,
+                                            const std::vector<english_name> &names);
+
 } // namespace place_gen

@@ -1,8 +1,8 @@
-// place_gen <zoneinfo dir> <cities.tsv> <output dir>
+// place_gen <zoneinfo dir> <cities.tsv> <english_names.tsv> <output dir>
 //
 // Writes the page's two place modules into the output folder: zone_links.js (old zone names to
 // today's) and place_index.js (countries, abbreviations and cities with their zones), from the
-// system's tz database and the city list kept in data/.
+// system's tz database and the city list and its English names kept in data/.
 
 #include "cities.h"
 #include "place_index.h"
@@ -40,10 +40,10 @@ bool write_text(const fs::path &path, const std::string &text) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 4)
-    return fail("usage: place_gen <zoneinfo dir> <cities.tsv> <output dir>");
+  if (argc != 5)
+    return fail("usage: place_gen <zoneinfo dir> <cities.tsv> <english_names.tsv> <output dir>");
   const fs::path zoneinfo = argv[1];
-  const fs::path output = argv[3];
+  const fs::path output = argv[4];
 
   place_gen::tz_source source;
   std::ifstream zi(zoneinfo / "tzdata.zi");
@@ -67,6 +67,17 @@ int main(int argc, char **argv) {
   auto cities = place_gen::read_cities(city_list);
   if (source.links.empty() || source.country_zones.empty() || cities.empty())
     return fail("the tz database or the city list is empty");
+  std::ifstream english(argv[3]);
+  if (!english)
+    return fail(std::string("cannot read ") + argv[3]);
+  // A hand-kept name that finds no city is a slip in the list, not something to ship quietly.
+  const auto unmatched =
+      place_gen::add_english_names(cities, place_gen::read_english_names(english));
+  for (const auto &n : unmatched)
+    std::cerr << "place_gen: no city " << n.local_name << " in " << n.country << " for " << n.name
+              << "\n";
+  if (!unmatched.empty())
+    return fail(std::string("English names without their city in ") + argv[3]);
 
   std::error_code ec;
   fs::create_directories(output, ec);
