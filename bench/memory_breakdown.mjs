@@ -1,5 +1,6 @@
 // Where each process's memory goes: reads /proc/<pid>/smaps of a process tree and sums PSS and
-// private bytes by kind of mapping. Prints one line of JSON.
+// private bytes by kind of mapping, and when each process started after the first. Prints one line
+// of JSON.
 //   node bench/memory_breakdown.mjs PID...
 import { readFileSync } from 'node:fs';
 
@@ -15,7 +16,11 @@ const kinds = [
 
 const kindOf = (name) => (kinds.find(([, pattern]) => pattern.test(name)) || ['other'])[0];
 
+// Field 22 of /proc/<pid>/stat: the start in clock ticks since boot (100 a second here).
+const startTicks = (pid) => Number(readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[19]);
+
 const report = {};
+let firstStart;
 for (const pid of process.argv.slice(2)) {
   let smaps;
   let comm;
@@ -26,6 +31,8 @@ for (const pid of process.argv.slice(2)) {
     continue;
   }
   const sums = {};
+  firstStart ??= startTicks(pid);
+  sums.started_ms = (startTicks(pid) - firstStart) * 10;
   let name = '';
   for (const line of smaps.split('\n')) {
     const mapping = line.match(/^[0-9a-f]+-[0-9a-f]+ \S+ \S+ \S+ \S+\s*(.*)$/);

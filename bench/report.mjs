@@ -128,17 +128,32 @@ if (breakdown.length) {
   const order = ['engine libraries', 'GL driver (Mesa, LLVM)', 'GTK, GLib, cairo, fonts', 'other libraries',
     'anonymous (JS heap, DOM, engine caches)', 'malloc heap', 'shared images (X, memfd)', 'other'];
   const kinds = [...new Set(breakdown.flatMap((b) => Object.values(b.processes).flatMap((k) => Object.keys(k))))]
+    .filter((k) => k !== 'started_ms')
     .sort((a, b) => order.indexOf(a) - order.indexOf(b));
   const mib = (kb) => fixed(kb / 1024, 1);
   const rows = [];
   for (const { program, processes } of breakdown) {
-    for (const [name, sums] of Object.entries(processes)) {
+    for (const [name, { started_ms: started, ...sums }] of Object.entries(processes)) {
       const total = Object.values(sums).reduce((t, v) => ({ pss: t.pss + v.pss_kb, own: t.own + v.private_kb }), { pss: 0, own: 0 });
-      rows.push([`${program}: ${name}`, `${mib(total.pss)} / ${mib(total.own)}`,
+      rows.push([`${program}: ${name}`, started === undefined ? '-' : `${started}`, `${mib(total.pss)} / ${mib(total.own)}`,
         ...kinds.map((k) => (sums[k] ? `${mib(sums[k].pss_kb)} / ${mib(sums[k].private_kb)}` : '-'))]);
     }
   }
-  table(['process', 'total', ...kinds], rows);
+  table(['process', 'started, ms after the first', 'total', ...kinds], rows);
+}
+
+const pageStart = page.WebKitGTK?.startup;
+if (pageStart) {
+  say('### Start-up inside the page (WebKitGTK)');
+  say();
+  say('Milliseconds from the start of the page\'s navigation, in the automation build under WebDriver (one start). The');
+  say('modules have run when DOMContentLoaded ends; the list is built by the load event\'s handler, so the load event\'s');
+  say('span is the first renderList. The engine keeps no resource timings for our scheme, so fonts have no figure.');
+  say();
+  const ms = (v) => (v === null || v === undefined ? '-' : fixed(v, 1));
+  table(['document received', 'parsed (interactive)', 'DOMContentLoaded end', 'first contentful paint',
+    'load event start', 'load event end (list built)'], [[ms(pageStart.responseEnd), ms(pageStart.domInteractive),
+    ms(pageStart.domContentLoaded), ms(pageStart.firstContentfulPaint), ms(pageStart.loadStart), ms(pageStart.loadEnd)]]);
 }
 
 say('## Goals');

@@ -16,6 +16,22 @@ async function waitFor(session, condition, failure) {
   }
 }
 
+// Where the page's own start-up goes, in ms from the start of its navigation, read once its list
+// has rows: the document, its modules (run before DOMContentLoaded ends), the list (built by the
+// load event's handler) and the engine's first paints. The engine keeps no resource timings for
+// our scheme, so modules and fonts have no figures of their own.
+const startupTimings = `
+  const nav = performance.getEntriesByType('navigation')[0];
+  const paint = Object.fromEntries(performance.getEntriesByType('paint').map((p) => [p.name, p.startTime]));
+  return {
+    responseEnd: nav.responseEnd, domInteractive: nav.domInteractive,
+    domContentLoaded: nav.domContentLoadedEventEnd, loadEnd: nav.loadEventEnd,
+    loadStart: nav.loadEventStart,
+    firstPaint: paint['first-paint'] ?? null, firstContentfulPaint: paint['first-contentful-paint'] ?? null,
+    rowsAtRead: document.querySelectorAll('.tz-row').length, readAt: performance.now(),
+  };
+`;
+
 async function main() {
   const args = process.argv.slice(2);
   const atFlag = args.indexOf('--at');
@@ -28,6 +44,7 @@ async function main() {
     session = await newSession(driver.base, path.join(build, 'host', 'horalo-automation'));
     await session.navigate('app://localhost/');
     await waitFor(session, 'state.visibleTzs.size > 0 && clockChanges !== null', 'the list never showed rows');
+    const startup = await session.execute(startupTimings);
     // The place index loads when the search field is first focused, as when a person clicks into it.
     await session.execute("document.getElementById('search-input').dispatchEvent(new Event('focus'))");
     await waitFor(session, 'placeFinder !== null', 'the place index never loaded');
@@ -36,7 +53,7 @@ async function main() {
     for (const part of parts) {
       Object.assign(figures, await session.execute(`return (${probe})(arguments[0])`, { ...options, parts: [part] }));
     }
-    console.log(JSON.stringify(figures, null, 2));
+    console.log(JSON.stringify({ ...figures, startup }, null, 2));
   } finally {
     if (session) await session.close().catch(() => {});
     driver.stop();
