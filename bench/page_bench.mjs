@@ -28,7 +28,7 @@ try {
   await page.waitForFunction(() => state.visibleTzs.size > 0 && clockChanges !== null);
   // The place index loads when the search field is first focused, as when a person clicks into it.
   await page.evaluate(() => document.getElementById('search-input').dispatchEvent(new Event('focus')));
-  await page.waitForFunction(() => placeFinder !== null, null, { timeout: 60000 });
+  await page.waitForFunction(() => placeSearch !== null, null, { timeout: 60000 });
   const atFlag = process.argv.indexOf('--at');
   const options = atFlag >= 0 ? { at: Date.parse(process.argv[atFlag + 1]) } : {};
   const figures = await page.evaluate(`(${probe.trim()})(${JSON.stringify(options)})`);

@@ -55,7 +55,7 @@
   const savedBase = state.baseDate;
   const savedQuery = searchInput.value;
   const startBase = settings.at === null ? savedBase : new Date(settings.at);
-  const finder = typeof placeFinder === 'undefined' ? null : placeFinder;
+  const finder = typeof placeSearch === 'undefined' ? null : placeSearch;
 
   function renders() {
     const script = [];
@@ -162,11 +162,11 @@
     search() {
       // The rule identifiers and labels have always been searched by, without the place index, then
       // the same query with it.
-      if (finder !== null) placeFinder = null;
+      if (finder !== null) placeSearch = null;
       try {
         figures.searchKeystroke = typeQueries([settings.query]).all;
       } finally {
-        if (finder !== null) placeFinder = finder;
+        if (finder !== null) placeSearch = finder;
       }
       if (finder !== null) figures.searchKeystrokeWithPlaces = typeQueries([settings.query]).all;
     },
@@ -180,7 +180,7 @@
       for (const query of settings.placeQueries) {
         for (let i = 1; i <= query.length; i++) {
           const start = now();
-          finder(query.slice(0, i), state.timezones, state.baseDate);
+          finder.findPlaces(query.slice(0, i), state.timezones, state.baseDate);
           alone.push(now() - start);
         }
       }

@@ -47,7 +47,7 @@ async function main() {
     const startup = await session.execute(startupTimings);
     // The place index loads when the search field is first focused, as when a person clicks into it.
     await session.execute("document.getElementById('search-input').dispatchEvent(new Event('focus'))");
-    await waitFor(session, 'placeFinder !== null', 'the place index never loaded');
+    await waitFor(session, 'placeSearch !== null', 'the place index never loaded');
     // One part a call: the whole probe can outlast WebDriver's script time limit on a busy machine.
     const figures = {};
     for (const part of parts) {

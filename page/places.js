@@ -1,12 +1,15 @@
 // Finds zones by what people call them: today's and old zone names, countries, cities, time
-// abbreviations and offsets from UTC. The place index is large, so it loads only when the search
-// is first used; until then, and whenever it cannot load, the board searches identifiers and labels.
+// abbreviations and offsets from UTC, says under each row found through a place which place it was,
+// and moves those rows after the rows found by their own names. The place index is large, so it
+// loads only when the search is first used; until then, and whenever it cannot load, the board
+// searches identifiers and labels.
 
 // A short prefix matches thousands of towns; from three letters on the cities take part.
 const MIN_CITY_QUERY = 3;
 const LETTER_FOLDS = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', ð: 'd', þ: 'th', ı: 'i' };
 
 const searchInput = document.getElementById('search-input');
+const listEl = document.getElementById('tz-list');
 
 // Case, accents and punctuation never decide a match: "Zürich", "zurich" and "ZURICH" are one.
 function normalize(text) {
@@ -246,11 +249,80 @@ function makeFinder(index, nameZones) {
   };
 }
 
+let finder = null;
+// Each row's place in the order the board built the list, the rows a search has moved to its end,
+// and the found-through line under each row's city.
+let homeIndex = new Map();
+let movedRows = [];
+const viaLines = new WeakMap();
+
+// A finder that fails leaves the search to the identifiers and labels.
+function findPlaces(text, engineZones, date) {
+  try {
+    return finder(text, engineZones, date);
+  } catch {
+    return null;
+  }
+}
+
+// The small line under the city that says through which place a row was found.
+function setFoundVia(row, text) {
+  let line = viaLines.get(row);
+  if (!text) {
+    if (line) {
+      line.remove();
+      viaLines.delete(row);
+    }
+    return;
+  }
+  if (!line) {
+    line = document.createElement('span');
+    line.className = 'tz-via';
+    row.querySelector('.tz-city').after(line);
+    viaLines.set(row, line);
+  }
+  if (line.textContent !== text) line.textContent = text;
+}
+
+// Rows whose own name matches come first, then rows found through a place, each in list order.
+// Only the rows found through a place move (to the end), so a keystroke moves few rows.
+function orderFoundRows(own, viaPlace) {
+  const byHome = (a, b) => homeIndex.get(a) - homeIndex.get(b);
+  const wanted = own.length ? viaPlace.slice().sort(byHome) : [];
+  let tail = listEl.lastElementChild;
+  let settled = wanted.length === movedRows.length;
+  for (let i = wanted.length - 1; settled && i >= 0; i -= 1) {
+    settled = tail === wanted[i] && movedRows.includes(tail);
+    tail = tail?.previousElementSibling;
+  }
+  if (settled) return;
+  const pending = new Set(movedRows);
+  for (const row of movedRows.sort(byHome)) {
+    pending.delete(row);
+    const at = homeIndex.get(row);
+    let next = listEl.firstElementChild;
+    while (next && !pending.has(next) && (next === row || homeIndex.get(next) < at)) next = next.nextElementSibling;
+    listEl.insertBefore(row, next);
+  }
+  listEl.append(...wanted);
+  movedRows = wanted;
+}
+
+// The board has built its rows afresh, in their home order; none has moved yet.
+function listBuilt() {
+  homeIndex = new Map([...listEl.children].map((row, at) => [row, at]));
+  movedRows = [];
+}
+
 let loading = null;
 
 function loadIndex() {
   loading ??= Promise.all([import('./place_index.js'), import('./zone_names.js')])
-    .then(([index, names]) => usePlaceFinder(makeFinder(index.default, names.nameZones)))
+    .then(([index, names]) => {
+      finder = makeFinder(index.default, names.nameZones);
+      listBuilt();
+      usePlaceSearch({ findPlaces, setFoundVia, orderFoundRows, listBuilt });
+    })
     .catch(() => {
       // Without its index the search keeps to identifiers and labels, as it always has.
     });

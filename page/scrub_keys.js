@@ -9,10 +9,21 @@ const ARROWS = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1 };
 const PAGES = { PageUp: 1, PageDown: -1 };
 
 /**
- * board: { dragArea, referenceZone(), baseTime(), stepBaseTime(ms), openEditor() }.
+ * board: { state, dragArea, pulseStep(before ms, after ms), requestUpdate(), openEditor() }.
+ * Reads state.localTz (the reference zone) and state.baseDate; writes state.baseDate.
  */
 export function setUpScrubKeys(board) {
+  const { state } = board;
   const area = board.dragArea;
+
+  // A step by keyboard, pulsing like a scrub step.
+  function stepBaseTime(after) {
+    const before = state.baseDate.getTime();
+    state.baseDate = new Date(after);
+    board.pulseStep(before, after);
+    board.requestUpdate();
+  }
+
   area.tabIndex = 0;
   area.setAttribute('aria-label', 'Time: arrow keys step it, Page Up and Page Down by a day, Enter to type one');
   area.setAttribute('aria-keyshortcuts', 'ArrowRight ArrowLeft ArrowUp ArrowDown PageUp PageDown Enter');
@@ -20,12 +31,13 @@ export function setUpScrubKeys(board) {
   area.addEventListener('keydown', (e) => {
     // Keys typed in the time field inside the area are the field's own.
     if (e.target !== area || e.isComposing || e.altKey || e.ctrlKey || e.metaKey) return;
-    const zone = board.referenceZone();
+    const zone = state.localTz;
+    const shown = state.baseDate.getTime();
     let next = null;
     if (e.key in ARROWS) {
-      next = stepToWall(zone, board.baseTime(), e.shiftKey ? HOUR : QUARTER, ARROWS[e.key]);
+      next = stepToWall(zone, shown, e.shiftKey ? HOUR : QUARTER, ARROWS[e.key]);
     } else if (e.key in PAGES) {
-      next = shiftDays(zone, board.baseTime(), PAGES[e.key]);
+      next = shiftDays(zone, shown, PAGES[e.key]);
     } else if (e.key === 'Enter') {
       e.preventDefault();
       board.openEditor();
@@ -34,6 +46,6 @@ export function setUpScrubKeys(board) {
       return;
     }
     e.preventDefault();
-    if (next !== null) board.stepBaseTime(next);
+    if (next !== null) stepBaseTime(next);
   });
 }

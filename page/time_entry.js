@@ -12,11 +12,13 @@ function spanText(ms) {
 }
 
 /**
- * board: { timeEl, dateEl, referenceZone(), baseTime(), setBaseTime(ms), timeText(zone, ms),
- * displayName(zone), showHeaderZone(zone or null), returnFocus() }.
+ * board: { state, timeEl, dateEl, nameEl, timeText(zone, ms), cityName(zone), displayName(zone),
+ * updateAll(), requestUpdate(), returnFocus() }. Reads state.localTz (the reference zone) and
+ * state.baseDate; writes state.baseDate and state.headerTz.
  * Gives { open(zone) }.
  */
 export function setUpTimeEntry(board) {
+  const { state } = board;
   const input = document.createElement('input');
   input.type = 'text';
   input.id = 'time-entry';
@@ -38,6 +40,19 @@ export function setUpTimeEntry(board) {
   let noteTimer = 0;
   let press = null;
 
+  // A typed time moves every clock of the board to it.
+  function setBaseTime(at) {
+    state.baseDate = new Date(at);
+    board.requestUpdate();
+  }
+
+  // While a zone's time is typed in the header, the header names that zone and shows its date.
+  function showHeaderZone(tz) {
+    state.headerTz = tz;
+    board.nameEl.textContent = tz === null ? board.cityName(state.localTz) : 'Time in ' + board.displayName(tz);
+    board.updateAll();
+  }
+
   function say(text, lasting) {
     clearTimeout(noteTimer);
     note.textContent = text;
@@ -51,8 +66,8 @@ export function setUpTimeEntry(board) {
 
   function open(tz) {
     zone = tz;
-    board.showHeaderZone(tz === board.referenceZone() ? null : tz);
-    input.value = board.timeText(tz, board.baseTime());
+    showHeaderZone(tz === state.localTz ? null : tz);
+    input.value = board.timeText(tz, state.baseDate.getTime());
     input.removeAttribute('aria-invalid');
     input.setAttribute('aria-label', 'Time in ' + board.displayName(tz));
     say('', true);
@@ -68,19 +83,19 @@ export function setUpTimeEntry(board) {
     zone = null;
     board.timeEl.hidden = false;
     input.hidden = true;
-    board.showHeaderZone(null);
+    showHeaderZone(null);
     if (refocus) board.returnFocus();
   }
 
   function apply() {
     const tz = zone;
-    const result = parseTimeEntry(input.value, { zone: tz, shown: board.baseTime(), now: Date.now() });
+    const result = parseTimeEntry(input.value, { zone: tz, shown: state.baseDate.getTime(), now: Date.now() });
     if (result.error) {
       input.setAttribute('aria-invalid', 'true');
       say(result.error, true);
       return;
     }
-    board.setBaseTime(result.instant);
+    setBaseTime(result.instant);
     close(true);
     if (result.gapMs > 0) {
       const shownAs = board.timeText(tz, result.instant);
@@ -126,7 +141,7 @@ export function setUpTimeEntry(board) {
   board.timeEl.addEventListener('click', () => {
     const clicked = press !== null && press.travel <= CLICK_SLOP;
     press = null;
-    if (clicked) open(board.referenceZone());
+    if (clicked) open(state.localTz);
   });
 
   return { open };

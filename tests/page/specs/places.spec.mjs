@@ -15,7 +15,7 @@ async function search(page, query) {
 async function openWithPlaces(page, options) {
   await openBoard(page, options);
   await page.locator('#search-input').focus();
-  await expect.poll(() => page.evaluate(() => placeFinder !== null), 'the place index loads').toBe(true);
+  await expect.poll(() => page.evaluate(() => placeSearch !== null), 'the place index loads').toBe(true);
 }
 
 test('rows show the names zones have today, and the list sorts by them', async ({ page }) => {

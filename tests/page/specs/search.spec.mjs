@@ -15,7 +15,7 @@ test('the filter matches identifiers with underscores and punctuation as spaces,
   const search = page.locator('#search-input');
   const noResults = page.locator('#no-results-state');
   await search.focus();
-  await expect.poll(() => page.evaluate(() => placeFinder !== null), 'the place index loads').toBe(true);
+  await expect.poll(() => page.evaluate(() => placeSearch !== null), 'the place index loads').toBe(true);
   // [query, rows expected to show (null: every row), no-results block shown]
   const cases = [
     ['new y', ['America/New_York'], false],
