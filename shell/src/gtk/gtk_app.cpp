@@ -79,6 +79,16 @@ std::string launch_startup_id() {
   return {};
 }
 
+// On X11, GTK probes the GL driver while it opens the display, only to pick visuals for GL drawing.
+// Nothing of ours draws with GL in the UI process (the web view's frames arrive in shared memory),
+// and the probe costs a software GL driver's start-up. A setting the user made stays.
+void skip_gl_visual_probe() {
+  const char *backend = g_getenv("GDK_BACKEND");
+  const bool x11 = backend ? g_str_has_prefix(backend, "x11") : !g_getenv("WAYLAND_DISPLAY");
+  if (x11)
+    g_setenv("GDK_GL", "disable", FALSE);
+}
+
 void set_default_icon(const rgba_image &icon) {
   if (icon.pixels.size() != static_cast<std::size_t>(icon.width) * icon.height * 4)
     return;
@@ -135,6 +145,7 @@ app_builder &app_builder::set_command_handler(command_handler handler) {
 
 result<app> app_builder::build(app_context context) {
   const std::string startup_id = launch_startup_id();
+  skip_gl_visual_probe();
   if (!gtk_init_check(nullptr, nullptr))
     return error{"cannot open a display: is DISPLAY or WAYLAND_DISPLAY set?"};
   const std::string identifier(context.config.id.identifier);
