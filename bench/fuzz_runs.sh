@@ -32,6 +32,8 @@ wait
 for target in "${targets[@]}"; do
   work="$out/$target"
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/log.txt" | tail -1 | grep -o '[0-9]*$')
-  crashes=$(find "$work/artifacts" -type f | wc -l)
+  # A slow unit is an input that took over 10 s of wall time, as when the machine paused the run;
+  # it is kept but is no crash.
+  crashes=$(find "$work/artifacts" -type f ! -name 'slow-unit-*' | wc -l)
   echo "fuzz_$target: ${execs:-?} executions, $crashes crash inputs"
 done

@@ -359,7 +359,8 @@ for (const target of ['request', 'bridge', 'grant', 'url_scope', 'path']) {
   const done = log.match(/stat::number_of_executed_units:\s*(\d+)/);
   const progress = [...log.matchAll(/^#(\d+)\s/gm)].pop();
   const executions = Number(done ? done[1] : progress ? progress[1] : NaN);
-  const crashes = (log.match(/^==\d+==ERROR|deadly signal|Test unit written to/gm) || []).length;
+  // Slow units (over 10 s of wall time, as when the machine paused the run) are kept but are no crash.
+  const crashes = (log.match(/^==\d+==ERROR|deadly signal|Test unit written to \S*\/(?:crash|leak|oom|timeout)-/gm) || []).length;
   fuzzRows.push([`fuzz_${target}`, executions.toLocaleString('en'), done ? 'finished' : 'still running', String(crashes),
     recorded(`fuzz/${target}/log.txt`).slice(10, -1)]);
 }
