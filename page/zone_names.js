@@ -52,7 +52,17 @@ export function nameZones(engineZones) {
     if (!byToday.has(today) || tz === today || current.get(tz) === today) byToday.set(today, tz);
   }
   const engineIdOf = (tz) => (listed.has(tz) ? tz : byToday.get(todayOf(tz)) ?? tz);
-  return { current, engineIdOf, todayOf, links };
+  // Pins and labels stored under another spelling of a listed zone apply to that zone; a label
+  // stored under the engine's own spelling wins.
+  const adoptStored = (pinned, labels) => {
+    const adopted = {};
+    for (const [tz, label] of Object.entries(labels)) {
+      const id = engineIdOf(tz);
+      if (id === tz || !(id in labels || id in adopted)) adopted[id] = label;
+    }
+    return { pinned: [...new Set(pinned.map(engineIdOf))], labels: adopted };
+  };
+  return { current, engineIdOf, todayOf, links, adoptStored };
 }
 
 useZoneNames(nameZones);
