@@ -12,6 +12,8 @@
     query: 'america/new york',
     // A city, a city written with an accent, a country, an abbreviation, an offset.
     placeQueries: ['kolkata', 'köln', 'new zealand', 'cet', '+5:30'],
+    // Each query is typed this many times over: single keystrokes sit near the engine's timer step.
+    typingRounds: 5,
     // `at`: the base time to start from, ms since the epoch (a week before a clock change draws hints).
     at: null,
     // Adak, the third row of a fresh list, moves its clocks forward at 12:00 UTC that day: scrubbing
@@ -107,15 +109,18 @@
     const all = [];
     const byQuery = [];
     for (const query of queries) {
-      searchInput.value = '';
-      searchInput.dispatchEvent(new Event('input'));
       const samples = [];
-      for (let i = 1; i <= query.length; i++) {
-        searchInput.value = query.slice(0, i);
-        const start = now();
+      for (let round = 0; round < settings.typingRounds; round++) {
+        searchInput.value = '';
         searchInput.dispatchEvent(new Event('input'));
         forceLayout();
-        samples.push(now() - start);
+        for (let i = 1; i <= query.length; i++) {
+          searchInput.value = query.slice(0, i);
+          const start = now();
+          searchInput.dispatchEvent(new Event('input'));
+          forceLayout();
+          samples.push(now() - start);
+        }
       }
       all.push(...samples);
       byQuery.push(Object.assign({ query }, summary(samples)));

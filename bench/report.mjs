@@ -43,10 +43,15 @@ say();
 
 // Start-up and memory.
 const starts = read('start.jsonl').trim().split('\n').filter(Boolean).map((l) => JSON.parse(l));
-const programs = ['horalo', 'bare_webview', 'bare_tuned', 'minibrowser', 'gnome_clocks', 'gnome_clocks_cairo'];
+const programs = ['horalo', 'bare_webview', 'bare_tuned', 'bare_tuned_static', 'minibrowser', 'gnome_clocks', 'gnome_clocks_cairo'];
 const labels = {
-  horalo: 'Horalo (shipped executable)', bare_webview: 'bare WebKitGTK window', bare_tuned: 'bare window, Horalo\'s two engine settings',
-  minibrowser: 'MiniBrowser', gnome_clocks: 'gnome-clocks (GTK 4, GL renderer)', gnome_clocks_cairo: 'gnome-clocks, cairo renderer',
+  horalo: 'Horalo (shipped executable)',
+  bare_webview: 'bare WebKitGTK window',
+  bare_tuned: 'bare window, Horalo\'s two engine settings',
+  bare_tuned_static: 'the same, on a static page of rows (no script, no web font)',
+  minibrowser: 'MiniBrowser',
+  gnome_clocks: 'gnome-clocks (GTK 4, GL renderer)',
+  gnome_clocks_cairo: 'gnome-clocks, cairo renderer',
 };
 // dbus-run-session and the bus it starts for gnome-clocks: the desktop's, left out of the sums.
 const sessionBus = ['dbus-run-sessio', 'dbus-daemon'];
@@ -61,7 +66,8 @@ const rounds = Math.max(0, ...programs.map((p) => starts.filter((s) => s.program
 say('## Start-up to the first painted list, and peak memory');
 say();
 say(`${rounds} rounds, each starting Horalo, the bare window, the bare window with Horalo\'s engine settings (no GPU`);
-say('compositing, smallest cache model), MiniBrowser and the desktop\'s own clock app, gnome-clocks, twice (GTK 4\'s');
+say('compositing, smallest cache model) on our page and on `bench/static_list.html`, thirty rows of plain text that');
+say('show what the engine costs before any page of ours, MiniBrowser and the desktop\'s own clock app, gnome-clocks, twice (GTK 4\'s');
 say('default GL renderer and its cairo renderer) in turn, every start with a fresh profile, under Xvfb with openbox.');
 say('Time runs from fork until the lower half of the window shows rows of text (`bench/start_probe.c` reads the');
 say('window\'s pixels every 5 ms); memory is the peak PSS summed over the program and all its descendants (WebKit\'s');
@@ -101,6 +107,8 @@ const startVsClocks = ratio(startMedian.horalo, startMedian.gnome_clocks);
 const pssVsClocks = ratio(pssMedian.horalo, pssMedian.gnome_clocks);
 const startVsClocksCairo = ratio(startMedian.horalo, startMedian.gnome_clocks_cairo);
 const pssVsClocksCairo = ratio(pssMedian.horalo, pssMedian.gnome_clocks_cairo);
+const floorStartVsClocksCairo = ratio(startMedian.bare_tuned_static, startMedian.gnome_clocks_cairo);
+const floorPssVsClocksCairo = ratio(pssMedian.bare_tuned_static, pssMedian.gnome_clocks_cairo);
 
 const page = { WebKitGTK: json('page_webkit.json'), Chromium: json('page_chromium.json') };
 const pageFigure = (engine, key, field = 'median') => (page[engine]?.[key] ? page[engine][key][field] : NaN);
@@ -169,6 +177,8 @@ const goals = [
   ['peak memory vs gnome-clocks (GL renderer)', `${fixed(pssVsClocks, 2)}x`, '<= 1.3x', verdict(pssVsClocks, 1.3)],
   ['start-up vs gnome-clocks (cairo renderer)', `${fixed(startVsClocksCairo, 2)}x`, '<= 1.2x', verdict(startVsClocksCairo, 1.2)],
   ['peak memory vs gnome-clocks (cairo renderer)', `${fixed(pssVsClocksCairo, 2)}x`, '<= 1.3x', verdict(pssVsClocksCairo, 1.3)],
+  ['the engine alone on a static page vs gnome-clocks (cairo): start-up', `${fixed(floorStartVsClocksCairo, 2)}x`, '-', ''],
+  ['the engine alone on a static page vs gnome-clocks (cairo): peak memory', `${fixed(floorPssVsClocksCairo, 2)}x`, '-', ''],
 ];
 for (const engine of ['WebKitGTK', 'Chromium']) {
   const render = pageFigure(engine, 'renderList');
@@ -242,7 +252,9 @@ const queries = [...new Set(['WebKitGTK', 'Chromium'].flatMap((e) => byQuery(e).
 say('loaded. "over the place index" types ' + (queries.map((q) => `\`${q}\``).join(', ') || 'its queries') + ',');
 say('(a city, a city written with an accent, a country, an abbreviation, an offset), each from an empty field,');
 say('after the benchmark has focused the search field and waited for the index to load, as a first click into it');
-say('does. "place finder alone" calls the finder on the same prefixes without the rows it shows or hides.');
+say('does. Each query is typed five times over, and the list emptied of the last query is laid out before the');
+say('first letter, so the first keystroke\'s figure is that letter\'s own work. "place finder alone" calls the');
+say('finder on the same prefixes without the rows it shows or hides.');
 say();
 if (queries.length) {
   say('Keystrokes over the place index by query, median / p95 ms:');
