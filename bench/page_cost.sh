@@ -49,6 +49,6 @@ start_once() {
 }
 
 mkdir -p bench/out
-for round in $(seq "$rounds"); do
+for _ in $(seq "$rounds"); do
   for variant in "${variants[@]}"; do start_once "$variant"; done
 done | tee bench/out/page_cost.jsonl
