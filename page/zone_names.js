@@ -53,9 +53,10 @@ export function nameZones(engineZones) {
   }
   const engineIdOf = (tz) => (listed.has(tz) ? tz : byToday.get(todayOf(tz)) ?? tz);
   // Pins and labels stored under another spelling of a listed zone apply to that zone; a label
-  // stored under the engine's own spelling wins.
+  // stored under the engine's own spelling wins. Like the stored map, the result has no prototype,
+  // so no stored name clashes with an object's own.
   const adoptStored = (pinned, labels) => {
-    const adopted = {};
+    const adopted = Object.create(null);
     for (const [tz, label] of Object.entries(labels)) {
       const id = engineIdOf(tz);
       if (id === tz || !(id in labels || id in adopted)) adopted[id] = label;

@@ -121,6 +121,8 @@ test.describe('stored values the page cannot use whole', () => {
     ['labels with values that are not text', { 'velto-labels': '{"Europe/Paris":"Home","Mars/Olympus":"Base","Asia/Dubai":7}' },
       [], 'Home', ['velto-labels', '{"Europe/Paris":"Home","Mars/Olympus":"Base","Asia/Tokyo":"Work"}'],
       '{"Europe/Paris":"Home","Mars/Olympus":"Base","Asia/Dubai":7}'],
+    ['labels under names that plain objects already have', { 'velto-labels': '{"__proto__":"Odd","toString":"Also","Europe/Paris":"Home"}' },
+      [], 'Home', ['velto-labels', '{"__proto__":"Odd","toString":"Also","Europe/Paris":"Home","Asia/Tokyo":"Work"}'], null],
   ];
   for (const [name, storage, pinnedFirst, parisName, [key, after], backup] of cases) {
     test(name, async ({ page }) => {
