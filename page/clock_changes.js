@@ -3,6 +3,41 @@
 // reading the zone's offset from UTC and narrowing down the second at which it turns, so a hint
 // always agrees with the clocks the board shows after the change.
 
+import { addStyles } from './feature_styles.js';
+
+addStyles(`
+.change-hint {
+  display: inline-flex;
+  align-items: center;
+  gap: 4px;
+  min-width: 0;
+  font-size: 0.65rem;
+  font-weight: 200;
+  color: var(--subtle);
+}
+.change-mark { display: inline-flex; color: var(--accent); opacity: 0.7; }
+.change-mark svg { display: block; }
+.change-text { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }
+.tz-name-row .change-hint { overflow: hidden; }
+/* The hint sits in the header's bottom padding, so its coming and going never moves the list. */
+#header > .change-hint {
+  position: absolute;
+  left: 0;
+  right: 0;
+  bottom: 0.35rem;
+  justify-content: center;
+}
+/* A typed-time note uses the same room while it shows. */
+#header > .change-hint:has(~ .time-note:not(:empty)) { visibility: hidden; }
+@media (max-width: 599px) {
+  .tz-row .change-text { display: none; }
+}
+@media (min-width: 1024px) {
+  .fw-content .change-hint { align-self: center; }
+  .fw-content .change-text { display: none; }
+}
+`);
+
 const SECOND_MS = 1000;
 const DAY_MS = 86400000;
 const HINT_AHEAD_MS = 7 * DAY_MS;

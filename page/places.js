@@ -4,6 +4,10 @@
 // loads only when the search is first used; until then, and whenever it cannot load, the board
 // searches identifiers and labels.
 
+import { addStyles } from './feature_styles.js';
+
+addStyles('.tz-via { font-size: 0.7rem; font-weight: 200; color: var(--subtle); margin-top: 2px; }');
+
 // A short prefix matches thousands of towns; from three letters on the cities take part.
 const MIN_CITY_QUERY = 3;
 const LETTER_FOLDS = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', ð: 'd', þ: 'th', ı: 'i' };

@@ -1,5 +1,20 @@
 // The big time as a text field: type a time, for the reference zone or any zone of the list.
+import { addStyles } from './feature_styles.js';
 import { parseTimeEntry } from './time_parse.js';
+
+addStyles(`
+.time-entry {
+  width: 6ch;
+  max-width: 90vw;
+  padding: 0;
+  text-align: center;
+  cursor: text;
+  border-bottom: 1px solid var(--border);
+}
+.time-entry[aria-invalid="true"] { border-bottom-color: #e81123; }
+/* The note takes no room: it shows in the header's bottom padding. */
+.time-note { height: 0; overflow: visible; font-size: 0.75rem; line-height: 1.5rem; color: var(--subtle); font-weight: 200; }
+`);
 
 // A press on the time that travels no further than this is a click: the scrub has not stepped.
 const CLICK_SLOP = 1;
