@@ -25,10 +25,10 @@ const browser = await chromium.launch({
 try {
   const page = await browser.newPage({ viewport: { width: 1200, height: 700 }, timezoneId: 'Europe/London' });
   await page.goto(`http://127.0.0.1:${port}/`);
-  await page.waitForFunction(() => state.visibleTzs.size > 0 && clockChanges !== null);
+  await page.waitForFunction(() => boardForTests.visibleZones().length > 0 && boardForTests.loaded().clockChanges);
   // The place index loads when the search field is first focused, as when a person clicks into it.
   await page.evaluate(() => document.getElementById('search-input').dispatchEvent(new Event('focus')));
-  await page.waitForFunction(() => placeSearch !== null, null, { timeout: 60000 });
+  await page.waitForFunction(() => boardForTests.loaded().places, null, { timeout: 60000 });
   const atFlag = process.argv.indexOf('--at');
   const options = atFlag >= 0 ? { at: Date.parse(process.argv[atFlag + 1]) } : {};
   const figures = await page.evaluate(`(${probe.trim()})(${JSON.stringify(options)})`);

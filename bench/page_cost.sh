@@ -24,7 +24,7 @@ for variant in "${variants[@]}"; do
   mkdir -p "$session/$variant"
   cp -r page/. "$build/host/generated/page/." "$session/$variant/"
 done
-take_out no_list "window.addEventListener('load', renderList);"
+take_out no_list "window.addEventListener('load', () => namesLoaded.then(renderList));"
 take_out unattached_list "  listEl.appendChild(fragment);"
 python3 - "$session/no_fonts/index.html" <<'PY'
 import re, sys
@@ -34,9 +34,15 @@ if count != 2:
     sys.exit(f'page_cost: {count} @font-face rules, expected 2')
 open(path, 'w').write(text)
 PY
-for module in row_names keyboard time_announcer zone_names places; do
-  take_out no_modules "<script type=\"module\" src=\"$module.js\"></script>"
+# The modules that name rows, handle keys, announce times, rename zones and find places: their
+# imports and set-up calls go, and the zone names never load.
+for line in "import * as rowNames from './row_names.js';" "import * as places from './places.js';" \
+  "import * as keyboard from './keyboard.js';" "import * as timeAnnouncer from './time_announcer.js';" \
+  "nameRow = rowNames.setUp(board);" "placeSearch = places.setUp(board);" "keyboard.setUp(board);" \
+  "timeAnnouncer.setUp(board);"; do
+  take_out no_modules "$line"
 done
+sed -i "s|import('./zone_names.js')|Promise.reject(new Error('taken out'))|" "$session/no_modules/index.html"
 
 start_once() {
   local home="$session/run"

@@ -54,10 +54,11 @@
   }
 
   const searchInput = document.getElementById('search-input');
-  const savedBase = state.baseDate;
+  const board = window.boardForTests;
+  const savedBase = board.baseTime();
   const savedQuery = searchInput.value;
-  const startBase = settings.at === null ? savedBase : new Date(settings.at);
-  const finder = typeof placeSearch === 'undefined' ? null : placeSearch;
+  const startBase = settings.at === null ? savedBase : settings.at;
+  const placesLoaded = board.loaded().places;
 
   function renders() {
     const script = [];
@@ -65,7 +66,7 @@
     forceLayout();
     for (let i = 0; i < settings.renders; i++) {
       let start = now();
-      renderList();
+      board.renderList();
       script.push(now() - start);
       start = now();
       forceLayout();
@@ -81,9 +82,9 @@
     const withLayout = [];
     let mostHints = 0;
     for (let i = 0; i < settings.steps; i++) {
-      state.baseDate = new Date(state.baseDate.getTime() + 24000);
+      const next = board.baseTime() + 24000;
       let start = now();
-      updateAll();
+      board.setBaseTime(next);
       const took = now() - start;
       start = now();
       forceLayout();
@@ -95,8 +96,7 @@
     for (let i = 0; i < settings.steps / 100; i++) {
       const start = now();
       for (let j = 0; j < 100; j++) {
-        state.baseDate = new Date(state.baseDate.getTime() + 24000);
-        updateAll();
+        board.setBaseTime(board.baseTime() + 24000);
       }
       blocks.push((now() - start) / 100);
       mostHints = Math.max(mostHints, hintCount());
@@ -131,10 +131,10 @@
   const figures = {
     engine: navigator.userAgent,
     viewport: [window.innerWidth, window.innerHeight],
-    zones: state.timezones.length,
-    rowsInView: state.visibleTzs.size,
+    zones: board.zones().length,
+    rowsInView: board.visibleZones().length,
     timerStepMs: timerStep(),
-    placeIndexLoaded: finder !== null,
+    placeIndexLoaded: placesLoaded,
   };
   const parts = {
     render() {
@@ -152,7 +152,7 @@
       figures.hintsInView = hintCount();
     },
     hints() {
-      state.baseDate = new Date(settings.hintsAt);
+      board.setBaseTime(settings.hintsAt);
       const { script: renderScript } = renders();
       figures.hintsAt = new Date(settings.hintsAt).toISOString();
       figures.renderListWithHints = summary(renderScript);
@@ -162,21 +162,16 @@
       figures.updateAllPerStepWithHintsWithLayout = summary(withLayout);
       figures.updateAllPerStepWithHintsIn100StepBlocks = summary(blocks);
       figures.mostHintsInView = mostHints;
-      figures.hintsScrubbedTo = state.baseDate.toISOString();
+      figures.hintsScrubbedTo = new Date(board.baseTime()).toISOString();
     },
     search() {
       // The rule identifiers and labels have always been searched by, without the place index, then
       // the same query with it.
-      if (finder !== null) placeSearch = null;
-      try {
-        figures.searchKeystroke = typeQueries([settings.query]).all;
-      } finally {
-        if (finder !== null) placeSearch = finder;
-      }
-      if (finder !== null) figures.searchKeystrokeWithPlaces = typeQueries([settings.query]).all;
+      figures.searchKeystroke = board.withoutPlaces(() => typeQueries([settings.query]).all);
+      if (placesLoaded) figures.searchKeystrokeWithPlaces = typeQueries([settings.query]).all;
     },
     places() {
-      if (finder === null) return;
+      if (!placesLoaded) return;
       const { all, byQuery } = typeQueries(settings.placeQueries);
       figures.placeSearchKeystroke = all;
       figures.placeSearchByQuery = byQuery;
@@ -185,7 +180,7 @@
       for (const query of settings.placeQueries) {
         for (let i = 1; i <= query.length; i++) {
           const start = now();
-          finder.findPlaces(query.slice(0, i), state.timezones, state.baseDate);
+          board.findPlaces(query.slice(0, i));
           alone.push(now() - start);
         }
       }
@@ -194,13 +189,13 @@
     // A zone's first hint lookup searches four weeks of its offsets; later lookups reuse the search.
     // Half a year on, no zone has a search to reuse.
     hintSearch() {
-      if (typeof clockChanges !== 'object' || !clockChanges) return;
+      if (!board.loaded().clockChanges) return;
       const anchor = document.createElement('span');
-      const far = state.baseDate.getTime() + 183 * 86400000;
+      const far = board.baseTime() + 183 * 86400000;
       const samples = [];
-      for (const tz of state.timezones) {
+      for (const tz of board.zones()) {
         const start = now();
-        clockChanges.markChange(anchor, tz, far);
+        board.markChange(anchor, tz, far);
         samples.push(now() - start);
       }
       figures.hintSearchPerZone = summary(samples);
@@ -209,14 +204,13 @@
 
   try {
     for (const part of settings.parts) {
-      state.baseDate = startBase;
+      board.setBaseTime(startBase);
       parts[part]();
     }
   } finally {
     searchInput.value = savedQuery;
     searchInput.dispatchEvent(new Event('input'));
-    state.baseDate = savedBase;
-    updateAll();
+    board.setBaseTime(savedBase);
   }
   return figures;
 })

@@ -25,7 +25,7 @@ try {
   const page = await browser.newPage({ viewport: { width: 1200, height: 700 }, timezoneId: 'Europe/London' });
   await page.clock.install({ time: new Date('2025-03-29T12:00:00Z') });
   await page.goto(`http://127.0.0.1:${port}/`);
-  await page.waitForFunction(() => state.visibleTzs.size > 0);
+  await page.waitForFunction(() => boardForTests.visibleZones().length > 0);
   const cdp = await page.context().newCDPSession(page);
 
   const measure = async () => {
@@ -33,14 +33,15 @@ try {
     const { usedSize } = await cdp.send('Runtime.getHeapUsage');
     const cache = await page.evaluate(() => {
       const perZone = new Map();
-      for (const key of state.formatters.keys()) {
+      const keys = boardForTests.formatterKeys();
+      for (const key of keys) {
         const zone = key.slice(0, key.indexOf('-{'));
         perZone.set(zone, (perZone.get(zone) || 0) + 1);
       }
       const most = Math.max(0, ...perZone.values());
       const busiest = [...perZone].find(([, n]) => n === most)?.[0];
-      return { size: state.formatters.size, most, busiestKeys: [...state.formatters.keys()].filter((k) => k.startsWith(busiest + '-{')),
-        baseDate: state.baseDate.toISOString() };
+      return { size: keys.length, most, busiestKeys: keys.filter((k) => k.startsWith(busiest + '-{')),
+        baseDate: new Date(boardForTests.baseTime()).toISOString() };
     });
     return { heap: usedSize, formatters: cache.size, perZone: cache.most, busiestKeys: cache.busiestKeys, baseDate: cache.baseDate };
   };
@@ -79,7 +80,7 @@ try {
   const after = await measure();
   samples.push({ hours, scrubbed: scrubSteps, ...after });
   log(JSON.stringify({
-    minutes: hours * 60, scrubSteps, zones: await page.evaluate(() => state.timezones.length),
+    minutes: hours * 60, scrubSteps, zones: await page.evaluate(() => boardForTests.zones().length),
     heapBefore: before.heap, heapAfter: after.heap,
     formattersBefore: before.formatters, formattersAfter: after.formatters,
     perZoneBefore: before.perZone, perZoneAfter: after.perZone, busiestKeys: after.busiestKeys, samples,

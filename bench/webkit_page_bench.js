@@ -43,11 +43,11 @@ async function main() {
   try {
     session = await newSession(driver.base, path.join(build, 'host', 'horalo-automation'));
     await session.navigate('app://localhost/');
-    await waitFor(session, 'state.visibleTzs.size > 0 && clockChanges !== null', 'the list never showed rows');
+    await waitFor(session, 'boardForTests.visibleZones().length > 0 && boardForTests.loaded().clockChanges', 'the list never showed rows');
     const startup = await session.execute(startupTimings);
     // The place index loads when the search field is first focused, as when a person clicks into it.
     await session.execute("document.getElementById('search-input').dispatchEvent(new Event('focus'))");
-    await waitFor(session, 'placeSearch !== null', 'the place index never loaded');
+    await waitFor(session, 'boardForTests.loaded().places', 'the place index never loaded');
     // One part a call: the whole probe can outlast WebDriver's script time limit on a busy machine.
     const figures = {};
     for (const part of parts) {

@@ -4,6 +4,7 @@
 // always agrees with the clocks the board shows after the change.
 
 import { addStyles } from './feature_styles.js';
+import { DAY_MS, offsetAt as zoneOffsetAt, wallTimeText } from './zone_time.js';
 
 addStyles(`
 .change-hint {
@@ -39,7 +40,6 @@ addStyles(`
 `);
 
 const SECOND_MS = 1000;
-const DAY_MS = 86400000;
 const HINT_AHEAD_MS = 7 * DAY_MS;
 // One search covers a week behind the base time and three ahead, so minute ticks and scrubs reuse it
 // for a fortnight in either direction before the zone is searched again.
@@ -47,30 +47,20 @@ const SEARCH_BEHIND_MS = 7 * DAY_MS;
 const SEARCH_AHEAD_MS = 21 * DAY_MS;
 // Offsets are sampled once a day: no zone's clocks change twice within a day and back again.
 const SAMPLE_MS = DAY_MS;
-// Some locale data writes the minus sign as U+2212.
-const OFFSET_TEXT = /GMT(?:([+\-\u2212])(\d{1,2})(?::(\d{2}))?(?::(\d{2}))?)?$/;
 const SVG_NS = 'http://www.w3.org/2000/svg';
 
-const offsetFormatters = new Map();
 const searches = new Map();
 const hintOf = new WeakMap();
 const dayFormatter = new Intl.DateTimeFormat('en-GB', {
   timeZone: 'UTC', weekday: 'short', day: 'numeric', month: 'short',
 });
 let markTemplate = null;
+// The board's time options: the sentence's time reads as every other time on the board.
+let timeOptions = () => ({ hour: '2-digit', minute: '2-digit', hour12: false });
 
 // The zone's offset from UTC at an instant, in seconds; NaN when the engine cannot say.
 function offsetAt(tz, at) {
-  let formatter = offsetFormatters.get(tz);
-  if (!formatter) {
-    formatter = new Intl.DateTimeFormat('en-US', { timeZone: tz, timeZoneName: 'longOffset' });
-    offsetFormatters.set(tz, formatter);
-  }
-  const match = OFFSET_TEXT.exec(formatter.format(at));
-  if (!match) return NaN;
-  if (!match[1]) return 0;
-  const seconds = Number(match[2]) * 3600 + Number(match[3] || 0) * 60 + Number(match[4] || 0);
-  return match[1] === '+' ? seconds : -seconds;
+  return zoneOffsetAt(tz, at) / SECOND_MS;
 }
 
 // The first whole second after `from` at which the offset is no longer `before`; `until` already has another.
@@ -83,7 +73,7 @@ function narrowChange(tz, from, before, until) {
     else high = middle;
   }
   const at = high * SECOND_MS;
-  return { at, before, after: offsetAt(tz, at), sentence: '' };
+  return { at, before, after: offsetAt(tz, at), sentence: '', sentenceOptions: null };
 }
 
 // Every change of the zone's offset in (from, until], in order; none when the engine gives no offset.
@@ -143,21 +133,19 @@ function amountText(seconds) {
   return parts.join(' ');
 }
 
-function twoDigits(n) {
-  return String(n).padStart(2, '0');
-}
-
 // "Clocks go forward 1 h on Sun 31 Mar, 02:00": the day and time that the zone's clocks read when
 // they change, before they turn.
 function changeSentence(change) {
-  if (change.sentence) return change.sentence;
+  const options = timeOptions();
+  if (change.sentence && change.sentenceOptions === options) return change.sentence;
   const wall = new Date(change.at + change.before * SECOND_MS);
   const day = {};
   for (const part of dayFormatter.formatToParts(wall)) day[part.type] = part.value;
   const direction = change.after > change.before ? 'forward' : 'back';
   change.sentence = 'Clocks go ' + direction + ' ' + amountText(Math.abs(change.after - change.before)) +
     ' on ' + day.weekday + ' ' + day.day + ' ' + day.month + ', ' +
-    twoDigits(wall.getUTCHours()) + ':' + twoDigits(wall.getUTCMinutes());
+    wallTimeText(wall.getUTCHours(), wall.getUTCMinutes(), options);
+  change.sentenceOptions = options;
   return change.sentence;
 }
 
@@ -196,10 +184,10 @@ function buildHint() {
 
 /**
  * Shows, right after `anchor`, the hint for the zone's next clock change within a week after the
- * instant `at` (ms since the epoch), or removes it when there is none. Never throws: a zone the
- * engine cannot read shows no hint.
+ * instant `at` (ms since the epoch), or removes it when there is none; gives the hint's sentence, or
+ * "". Never throws: a zone the engine cannot read shows no hint.
  */
-export function markChange(anchor, tz, at) {
+function markChange(anchor, tz, at) {
   let sentence = '';
   try {
     const change = nextChange(tz, at);
@@ -213,7 +201,7 @@ export function markChange(anchor, tz, at) {
       shown.hint.remove();
       hintOf.delete(anchor);
     }
-    return;
+    return '';
   }
   if (!shown) {
     shown = buildHint();
@@ -226,4 +214,11 @@ export function markChange(anchor, tz, at) {
     shown.text.textContent = sentence;
   }
   if (shown.hint.previousSibling !== anchor) anchor.after(shown.hint);
+  return sentence;
+}
+
+// Gives the board { markChange }.
+export function setUp(board) {
+  timeOptions = board.timeOptions;
+  return { markChange };
 }

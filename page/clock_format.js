@@ -4,11 +4,13 @@
 // en-GB alone would count the hours after midnight from 0 ("0:05 am"); desktop clocks read 12.
 const HOURS_12 = Object.freeze({ hour: 'numeric', minute: '2-digit', hourCycle: 'h12' });
 
-// Hands `use` the time options for the desktop's clock: once the shell has answered, and again at
-// every change. A change that arrives before the first answer is newer than that answer.
-export function followClockFormat(desktop, hours24, use) {
+// Hands the board the time options for the desktop's clock: once the shell has answered, and again
+// at every change. A change that arrives before the first answer is newer than that answer.
+export function setUp(board) {
+  const desktop = board.bridge?.desktop;
   if (typeof desktop?.clockFormat !== 'function') return;
-  const apply = (format) => use(format === '12h' ? HOURS_12 : hours24);
+  const hours24 = board.timeOptions();
+  const apply = (format) => board.useTimeOptions(format === '12h' ? HOURS_12 : hours24);
   let changed = false;
   try {
     desktop.onClockFormatChanged?.((format) => {

@@ -5,6 +5,7 @@
 // searches identifiers and labels.
 
 import { addStyles } from './feature_styles.js';
+import { cityOf, offsetMinutesAt, utcOffsetText } from './zone_time.js';
 
 addStyles('.tz-via { font-size: 0.7rem; font-weight: 200; color: var(--subtle); margin-top: 2px; }');
 
@@ -12,8 +13,6 @@ addStyles('.tz-via { font-size: 0.7rem; font-weight: 200; color: var(--subtle); 
 const MIN_CITY_QUERY = 3;
 const LETTER_FOLDS = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', ð: 'd', þ: 'th', ı: 'i' };
 
-const searchInput = document.getElementById('search-input');
-const listEl = document.getElementById('tz-list');
 
 // Case, accents and punctuation never decide a match: "Zürich", "zurich" and "ZURICH" are one.
 function normalize(text) {
@@ -25,22 +24,14 @@ function normalize(text) {
     .trim();
 }
 
-function cityOf(tz) {
-  return tz.slice(tz.lastIndexOf('/') + 1).replace(/_/g, ' ');
-}
-
 function startsWord(text, query) {
   return text.startsWith(query) || text.includes(' ' + query);
 }
 
-function offsetLabel(minutes) {
-  const size = Math.abs(minutes);
-  const rest = size % 60;
-  return 'UTC' + (minutes < 0 ? '-' : '+') + Math.floor(size / 60) + (rest ? ':' + String(rest).padStart(2, '0') : '');
-}
-
-// "+5:30", "UTC+9", "GMT-3", "+0530", "utc -3.30": minutes east of UTC, or null.
+// "+5:30", "UTC+9", "GMT-3", "+0530", "utc -3.30": minutes east of UTC, or null. "UTC" and "Z"
+// alone mean UTC itself.
 function parseOffset(text) {
+  if (/^\s*(?:utc|z)\s*$/i.test(text)) return 0;
   const match = /^(?:utc|gmt)?\s*([+\-\u2212])\s*(\d{1,4})(?:\s*[:.h]\s*(\d{2}))?\s*h?$/i.exec(text.trim());
   if (!match) return null;
   let hours = Number(match[2]);
@@ -161,7 +152,7 @@ function prepare(index, names, engineZones) {
   return {
     zoneNames, countries, abbreviations, offsetRows, zoneRows, cityText, cityZone,
     starts: Int32Array.from(starts), owners: Int32Array.from(owners), hay: '\n' + hay.join('\n') + '\n',
-    engineZones, offsetFormats: new Map(), offsets: { at: NaN, byZone: new Map() },
+    engineZones, offsets: { at: NaN, byZone: new Map() },
   };
 }
 
@@ -188,22 +179,13 @@ function findCities(prepared, query) {
 }
 
 function offsetOf(prepared, tz, date) {
-  const { offsets, offsetFormats } = prepared;
+  const { offsets } = prepared;
   if (offsets.at !== date.getTime()) {
     offsets.at = date.getTime();
     offsets.byZone.clear();
   }
-  if (offsets.byZone.has(tz)) return offsets.byZone.get(tz);
-  let format = offsetFormats.get(tz);
-  if (!format) {
-    format = new Intl.DateTimeFormat('en-US', { timeZone: tz, timeZoneName: 'longOffset' });
-    offsetFormats.set(tz, format);
-  }
-  const name = format.formatToParts(date).find((part) => part.type === 'timeZoneName')?.value ?? '';
-  const match = /([+\-\u2212])(\d{1,2})(?::(\d{2}))?/.exec(name);
-  const minutes = match ? (match[1] === '+' ? 1 : -1) * (Number(match[2]) * 60 + Number(match[3] ?? 0)) : 0;
-  offsets.byZone.set(tz, minutes);
-  return minutes;
+  if (!offsets.byZone.has(tz)) offsets.byZone.set(tz, offsetMinutesAt(tz, date.getTime()));
+  return offsets.byZone.get(tz);
 }
 
 // Returns a map from the engine's identifier of each row found to { own, via }: own when the row
@@ -233,7 +215,7 @@ function search(prepared, text, date) {
   const offset = parseOffset(text);
   if (offset !== null) {
     for (const tz of prepared.offsetRows.get(offset) ?? []) {
-      if (offsetOf(prepared, tz, date) === offset) give(tz, false, offsetLabel(offset));
+      if (offsetOf(prepared, tz, date) === offset) give(tz, false, utcOffsetText(offset));
     }
   }
   if (query.length >= MIN_CITY_QUERY && found.size < prepared.engineZones.length) {
@@ -244,93 +226,103 @@ function search(prepared, text, date) {
   return found;
 }
 
-function makeFinder(index, nameZones) {
+function makeFinder(index, naming, engineZones) {
   if (!isIndex(index)) throw new TypeError('not a place index');
-  let prepared = null;
-  return (text, engineZones, date) => {
-    if (!prepared || prepared.engineZones !== engineZones) prepared = prepare(index, nameZones(engineZones), engineZones);
-    return search(prepared, text, date);
-  };
+  const prepared = prepare(index, naming, engineZones);
+  return (text, date) => search(prepared, text, date);
 }
 
-let finder = null;
-// Each row's place in the order the board built the list, the rows a search has moved to its end,
-// and the found-through line under each row's city.
-let homeIndex = new Map();
-let movedRows = [];
-const viaLines = new WeakMap();
+/**
+ * Gives the board { findPlaces(text, date), setFoundVia(row, text), orderFoundRows(own, viaPlace),
+ * followsInstant(text), ready() }. findPlaces gives null until the index has loaded; the board's search is applied again
+ * once it has.
+ */
+export function setUp(board) {
+  const listEl = board.elements.list;
+  const searchInput = board.elements.search;
+  let finder = null;
+  // Each row's place in the order the board built the list, the rows a search has moved to its end,
+  // and the found-through line under each row's city.
+  let homeIndex = new Map();
+  let movedRows = [];
+  const viaLines = new WeakMap();
 
-// A finder that fails leaves the search to the identifiers and labels.
-function findPlaces(text, engineZones, date) {
-  try {
-    return finder(text, engineZones, date);
-  } catch {
-    return null;
-  }
-}
-
-// The small line under the city that says through which place a row was found.
-function setFoundVia(row, text) {
-  let line = viaLines.get(row);
-  if (!text) {
-    if (line) {
-      line.remove();
-      viaLines.delete(row);
+  // A finder that fails leaves the search to the identifiers and labels.
+  function findPlaces(text, date) {
+    if (!finder) return null;
+    try {
+      return finder(text, date);
+    } catch {
+      return null;
     }
-    return;
   }
-  if (!line) {
-    line = document.createElement('span');
-    line.className = 'tz-via';
-    row.querySelector('.tz-city').after(line);
-    viaLines.set(row, line);
+
+  // The small line under the city that says through which place a row was found.
+  function setFoundVia(row, text) {
+    let line = viaLines.get(row);
+    if (!text) {
+      if (line) {
+        line.remove();
+        viaLines.delete(row);
+      }
+      return;
+    }
+    if (!line) {
+      line = document.createElement('span');
+      line.className = 'tz-via';
+      row.querySelector('.tz-city').after(line);
+      viaLines.set(row, line);
+    }
+    if (line.textContent !== text) line.textContent = text;
   }
-  if (line.textContent !== text) line.textContent = text;
-}
 
-// Rows whose own name matches come first, then rows found through a place, each in list order.
-// Only the rows found through a place move (to the end), so a keystroke moves few rows.
-function orderFoundRows(own, viaPlace) {
-  const byHome = (a, b) => homeIndex.get(a) - homeIndex.get(b);
-  const wanted = own.length ? viaPlace.slice().sort(byHome) : [];
-  let tail = listEl.lastElementChild;
-  let settled = wanted.length === movedRows.length;
-  for (let i = wanted.length - 1; settled && i >= 0; i -= 1) {
-    settled = tail === wanted[i] && movedRows.includes(tail);
-    tail = tail?.previousElementSibling;
+  // Rows whose own name matches come first, then rows found through a place, each in list order.
+  // Only the rows found through a place move (to the end), so a keystroke moves few rows.
+  function orderFoundRows(own, viaPlace) {
+    const byHome = (a, b) => homeIndex.get(a) - homeIndex.get(b);
+    const wanted = own.length ? viaPlace.slice().sort(byHome) : [];
+    let tail = listEl.lastElementChild;
+    let settled = wanted.length === movedRows.length;
+    for (let i = wanted.length - 1; settled && i >= 0; i -= 1) {
+      settled = tail === wanted[i] && movedRows.includes(tail);
+      tail = tail?.previousElementSibling;
+    }
+    if (settled) return;
+    const pending = new Set(movedRows);
+    for (const row of movedRows.sort(byHome)) {
+      pending.delete(row);
+      const at = homeIndex.get(row);
+      let next = listEl.firstElementChild;
+      while (next && !pending.has(next) && (next === row || homeIndex.get(next) < at)) next = next.nextElementSibling;
+      listEl.insertBefore(row, next);
+    }
+    listEl.append(...wanted);
+    movedRows = wanted;
   }
-  if (settled) return;
-  const pending = new Set(movedRows);
-  for (const row of movedRows.sort(byHome)) {
-    pending.delete(row);
-    const at = homeIndex.get(row);
-    let next = listEl.firstElementChild;
-    while (next && !pending.has(next) && (next === row || homeIndex.get(next) < at)) next = next.nextElementSibling;
-    listEl.insertBefore(row, next);
+
+  // The board has built its rows afresh, in their home order; none has moved yet.
+  function listBuilt() {
+    homeIndex = new Map([...listEl.children].map((row, at) => [row, at]));
+    movedRows = [];
   }
-  listEl.append(...wanted);
-  movedRows = wanted;
+
+  let loading = null;
+  function loadIndex() {
+    loading ??= import('./place_index.js')
+      .then((index) => {
+        finder = makeFinder(index.default, board.zoneNaming(), board.zones());
+        listBuilt();
+        if (searchInput.value.trim() !== '') board.applySearch();
+      })
+      .catch(() => {
+        // Without its index the search keeps to identifiers and labels, as it always has.
+      });
+  }
+
+  board.on('list-built', listBuilt);
+  searchInput.addEventListener('focus', loadIndex, { once: true });
+  searchInput.addEventListener('input', loadIndex, { once: true });
+  // Rows found by an offset change with the instant shown.
+  const followsInstant = (text) => finder !== null && parseOffset(text) !== null;
+  return { findPlaces, setFoundVia, orderFoundRows, followsInstant, ready: () => finder !== null };
 }
-
-// The board has built its rows afresh, in their home order; none has moved yet.
-function listBuilt() {
-  homeIndex = new Map([...listEl.children].map((row, at) => [row, at]));
-  movedRows = [];
-}
-
-let loading = null;
-
-function loadIndex() {
-  loading ??= Promise.all([import('./place_index.js'), import('./zone_names.js')])
-    .then(([index, names]) => {
-      finder = makeFinder(index.default, names.nameZones);
-      listBuilt();
-      usePlaceSearch({ findPlaces, setFoundVia, orderFoundRows, listBuilt });
-    })
-    .catch(() => {
-      // Without its index the search keeps to identifiers and labels, as it always has.
-    });
-}
-
-searchInput.addEventListener('focus', loadIndex, { once: true });
-searchInput.addEventListener('input', loadIndex, { once: true });

@@ -1,5 +1,5 @@
 // The scrub area by keyboard: arrows step the base time by the reference zone's wall clock.
-import { shiftDays, stepToWall } from './wall_clock.js';
+import { shiftDays, stepToWall } from './zone_time.js';
 
 const QUARTER = 15;
 const HOUR = 60;
@@ -8,22 +8,8 @@ const HOUR = 60;
 const ARROWS = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1 };
 const PAGES = { PageUp: 1, PageDown: -1 };
 
-/**
- * board: { state, dragArea, pulseStep(before ms, after ms), requestUpdate(), openEditor() }.
- * Reads state.localTz (the reference zone) and state.baseDate; writes state.baseDate.
- */
-export function setUpScrubKeys(board) {
-  const { state } = board;
-  const area = board.dragArea;
-
-  // A step by keyboard, pulsing like a scrub step.
-  function stepBaseTime(after) {
-    const before = state.baseDate.getTime();
-    state.baseDate = new Date(after);
-    board.pulseStep(before, after);
-    board.requestUpdate();
-  }
-
+export function setUp(board) {
+  const area = board.elements.scrubArea;
   area.tabIndex = 0;
   area.setAttribute('aria-label', 'Time: arrow keys step it, Page Up and Page Down by a day, Enter to type one');
   area.setAttribute('aria-keyshortcuts', 'ArrowRight ArrowLeft ArrowUp ArrowDown PageUp PageDown Enter');
@@ -31,8 +17,8 @@ export function setUpScrubKeys(board) {
   area.addEventListener('keydown', (e) => {
     // Keys typed in the time field inside the area are the field's own.
     if (e.target !== area || e.isComposing || e.altKey || e.ctrlKey || e.metaKey) return;
-    const zone = state.localTz;
-    const shown = state.baseDate.getTime();
+    const zone = board.referenceZone();
+    const shown = board.baseTime();
     let next = null;
     if (e.key in ARROWS) {
       next = stepToWall(zone, shown, e.shiftKey ? HOUR : QUARTER, ARROWS[e.key]);
@@ -40,12 +26,12 @@ export function setUpScrubKeys(board) {
       next = shiftDays(zone, shown, PAGES[e.key]);
     } else if (e.key === 'Enter') {
       e.preventDefault();
-      board.openEditor();
+      board.openTimeEntry(zone);
       return;
     } else {
       return;
     }
     e.preventDefault();
-    if (next !== null) stepBaseTime(next);
+    if (next !== null) board.setBaseTime(next, { pulse: true });
   });
 }

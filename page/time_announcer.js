@@ -4,23 +4,24 @@
 
 const SETTLE_MS = 500;
 
-const announcer = document.getElementById('time-announcer');
-const timeEl = document.getElementById('main-time');
-const dateEl = document.getElementById('main-date');
+export function setUp(board) {
+  // The live region is in the document from the start, so screen readers watch it before it speaks.
+  const announcer = document.getElementById('time-announcer');
+  const { mainTime, mainDate } = board.elements;
+  let settleTimer = null;
 
-let settleTimer = null;
+  function announce() {
+    settleTimer = null;
+    announcer.textContent = mainTime.textContent + ', ' + mainDate.textContent;
+  }
 
-function announce() {
-  settleTimer = null;
-  announcer.textContent = timeEl.textContent + ', ' + dateEl.textContent;
+  window.addEventListener('keydown', () => {
+    const before = board.baseTime();
+    // Looked at once every listener of this key has run.
+    setTimeout(() => {
+      if (board.baseTime() === before) return;
+      clearTimeout(settleTimer);
+      settleTimer = setTimeout(announce, SETTLE_MS);
+    });
+  }, true);
 }
-
-window.addEventListener('keydown', () => {
-  const before = state.baseDate.getTime();
-  // Looked at once every listener of this key has run.
-  setTimeout(() => {
-    if (state.baseDate.getTime() === before) return;
-    clearTimeout(settleTimer);
-    settleTimer = setTimeout(announce, SETTLE_MS);
-  });
-}, true);

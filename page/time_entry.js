@@ -1,6 +1,7 @@
 // The big time as a text field: type a time, for the reference zone or any zone of the list.
 import { addStyles } from './feature_styles.js';
 import { parseTimeEntry } from './time_parse.js';
+import { wallTimeText } from './zone_time.js';
 
 addStyles(`
 .time-entry {
@@ -26,14 +27,9 @@ function spanText(ms) {
   return minutes === 60 ? '1 hour' : minutes / 60 + ' hours';
 }
 
-/**
- * board: { state, timeEl, dateEl, nameEl, timeText(zone, ms), cityName(zone), displayName(zone),
- * updateAll(), requestUpdate(), returnFocus() }. Reads state.localTz (the reference zone) and
- * state.baseDate; writes state.baseDate and state.headerTz.
- * Gives { open(zone) }.
- */
-export function setUpTimeEntry(board) {
-  const { state } = board;
+// Gives the board { open(zone) }: the header's time becomes a text field for that zone's wall clock.
+export function setUp(board) {
+  const { mainTime, mainDate, scrubArea } = board.elements;
   const input = document.createElement('input');
   input.type = 'text';
   input.id = 'time-entry';
@@ -43,30 +39,17 @@ export function setUpTimeEntry(board) {
   input.hidden = true;
   input.enterKeyHint = 'done';
   input.setAttribute('aria-describedby', 'time-note');
-  board.timeEl.after(input);
+  mainTime.after(input);
 
   const note = document.createElement('div');
   note.id = 'time-note';
   note.className = 'time-note';
   note.setAttribute('aria-live', 'polite');
-  board.dateEl.after(note);
+  mainDate.after(note);
 
   let zone = null;
   let noteTimer = 0;
   let press = null;
-
-  // A typed time moves every clock of the board to it.
-  function setBaseTime(at) {
-    state.baseDate = new Date(at);
-    board.requestUpdate();
-  }
-
-  // While a zone's time is typed in the header, the header names that zone and shows its date.
-  function showHeaderZone(tz) {
-    state.headerTz = tz;
-    board.nameEl.textContent = tz === null ? board.cityName(state.localTz) : 'Time in ' + board.displayName(tz);
-    board.updateAll();
-  }
 
   function say(text, lasting) {
     clearTimeout(noteTimer);
@@ -81,12 +64,12 @@ export function setUpTimeEntry(board) {
 
   function open(tz) {
     zone = tz;
-    showHeaderZone(tz === state.localTz ? null : tz);
-    input.value = board.timeText(tz, state.baseDate.getTime());
+    board.showHeaderZone(tz === board.referenceZone() ? null : tz);
+    input.value = board.timeText(tz, board.baseTime());
     input.removeAttribute('aria-invalid');
     input.setAttribute('aria-label', 'Time in ' + board.displayName(tz));
     say('', true);
-    board.timeEl.hidden = true;
+    mainTime.hidden = true;
     input.hidden = false;
     fit();
     input.focus({ preventScroll: true });
@@ -96,25 +79,26 @@ export function setUpTimeEntry(board) {
   function close(refocus) {
     if (zone === null) return;
     zone = null;
-    board.timeEl.hidden = false;
+    mainTime.hidden = false;
     input.hidden = true;
-    showHeaderZone(null);
-    if (refocus) board.returnFocus();
+    board.showHeaderZone(null);
+    if (refocus) scrubArea.focus({ preventScroll: true });
   }
 
   function apply() {
     const tz = zone;
-    const result = parseTimeEntry(input.value, { zone: tz, shown: state.baseDate.getTime(), now: Date.now() });
+    const result = parseTimeEntry(input.value, { zone: tz, shown: board.baseTime(), now: Date.now() });
     if (result.error) {
       input.setAttribute('aria-invalid', 'true');
       say(result.error, true);
       return;
     }
-    setBaseTime(result.instant);
+    board.setBaseTime(result.instant);
     close(true);
     if (result.gapMs > 0) {
       const shownAs = board.timeText(tz, result.instant);
-      say(`${result.typed} is skipped in ${board.displayName(tz)} that day: clocks go forward ` +
+      const typed = wallTimeText(result.typedWall.hour, result.typedWall.minute, board.timeOptions());
+      say(`${typed} is skipped in ${board.displayName(tz)} that day: clocks go forward ` +
         `${spanText(result.gapMs)}, so ${shownAs}.`, false);
     } else {
       say('', true);
@@ -147,16 +131,16 @@ export function setUpTimeEntry(board) {
     if (zone !== null && e.target !== input) close(false);
   }, true);
 
-  board.timeEl.addEventListener('pointerdown', (e) => {
+  mainTime.addEventListener('pointerdown', (e) => {
     press = e.button === 0 ? { x: e.clientX, travel: 0 } : null;
   });
   window.addEventListener('pointermove', (e) => {
     if (press) press.travel = Math.max(press.travel, Math.abs(e.clientX - press.x));
   });
-  board.timeEl.addEventListener('click', () => {
+  mainTime.addEventListener('click', () => {
     const clicked = press !== null && press.travel <= CLICK_SLOP;
     press = null;
-    if (clicked) open(state.localTz);
+    if (clicked) open(board.referenceZone());
   });
 
   return { open };

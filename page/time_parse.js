@@ -1,5 +1,5 @@
 // Reads a typed time, with an optional day, as an instant of a zone's wall clock.
-import { addDays, daysBetween, instantOfWall, isRealDate, wallOf, weekdayOf } from './wall_clock.js';
+import { WEEKDAY_NAMES, addDays, daysBetween, instantOfWall, isRealDate, wallOf, weekdayOf } from './zone_time.js';
 
 // Longer than any text this reads; anything longer is refused before it is looked at.
 const MAX_LENGTH = 64;
@@ -9,20 +9,27 @@ export const ENTRY_HINT = 'Type a time like 21:30, 9pm, noon or now, or a day fi
 const MONTH = '(jan(?:uary)?|feb(?:ruary)?|mar(?:ch)?|apr(?:il)?|may|june?|july?|aug(?:ust)?|sep(?:t(?:ember)?)?|oct(?:ober)?|nov(?:ember)?|dec(?:ember)?)\\.?';
 const ORDINAL = '(?:st|nd|rd|th)?';
 const MONTH_NAMES = ['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
-// In the order of getUTCDay, Sunday first.
-const WEEKDAY_NAMES = ['sunday', 'monday', 'tuesday', 'wednesday', 'thursday', 'friday', 'saturday'];
+const WEEKDAYS = WEEKDAY_NAMES.map((name) => name.toLowerCase());
 
 const RELATIVE_DAY = /^(yesterday|today|tomorrow)$/;
 // A weekday by its name or its first three letters.
-const WEEKDAY = new RegExp(`^(?:${WEEKDAY_NAMES.map((name) => `${name.slice(0, 3)}(?:${name.slice(3)})?`).join('|')})\\.?$`);
+const WEEKDAY = new RegExp(`^(?:${WEEKDAYS.map((name) => `${name.slice(0, 3)}(?:${name.slice(3)})?`).join('|')})\\.?$`);
 const ISO_DATE = /^(\d{4})-(\d{1,2})-(\d{1,2})$/;
-const DAY_MONTH = new RegExp(`^(\\d{1,2})${ORDINAL}\\s?${MONTH}$`);
-const MONTH_DAY = new RegExp(`^${MONTH}\\s?(\\d{1,2})${ORDINAL}$`);
+// A day and month, and optionally a year after them: "17 dec", "dec 17th", "25 dec 2026", "dec 25 2026".
+const YEAR = '(?:\\s(\\d{4}))?';
+const DAY_MONTH = new RegExp(`^(\\d{1,2})${ORDINAL}\\s?${MONTH}${YEAR}$`);
+const MONTH_DAY = new RegExp(`^${MONTH}\\s?(\\d{1,2})${ORDINAL}${YEAR}$`);
+// "25/12/2026" or "25.12.2026": day first, as the board writes dates; read month first only where
+// the day cannot be a month, and refused where both readings are real, different dates.
+const NUMERIC_DATE = /^(\d{1,2})([/.])(\d{1,2})\2(\d{4})$/;
+// A four-digit group after a date is its year only within this many years of the date shown;
+// further off it reads as a time, so "25 dec 2130" is half past nine in the evening.
+const PLAUSIBLE_YEARS = 100;
 
 const MERIDIEM = '(?:\\s?([ap])\\.?(?:\\s?m\\.?)?)?';
 const HOUR_MINUTE = new RegExp(`^(\\d{1,2})(?:[:.h](\\d{2}))?${MERIDIEM}$`);
 const DIGITS = new RegExp(`^(\\d{1,2})(\\d{2})${MERIDIEM}$`);
-const NAMED_TIMES = { noon: 12, midday: 12, midnight: 0 };
+const NAMED_TIMES = new Map([['noon', 12], ['midday', 12], ['midnight', 0]]);
 
 function pad(n) {
   return String(n).padStart(2, '0');
@@ -37,7 +44,7 @@ function twentyFourHour(hour, meridiem) {
 // { hour, minute } from a time of day, 'now', or null.
 function readTime(text) {
   if (text === 'now') return 'now';
-  if (text in NAMED_TIMES) return { hour: NAMED_TIMES[text], minute: 0 };
+  if (NAMED_TIMES.has(text)) return { hour: NAMED_TIMES.get(text), minute: 0 };
   const match = HOUR_MINUTE.exec(text) || DIGITS.exec(text);
   if (!match) return null;
   const hour = twentyFourHour(Number(match[1]), match[3]);
@@ -62,7 +69,7 @@ function readDay(text, today, shown) {
   let match = RELATIVE_DAY.exec(text);
   if (match) return addDays(today, ['yesterday', 'today', 'tomorrow'].indexOf(match[1]) - 1);
   if (WEEKDAY.test(text)) {
-    const wanted = WEEKDAY_NAMES.findIndex((name) => name.startsWith(text.slice(0, 3)));
+    const wanted = WEEKDAYS.findIndex((name) => name.startsWith(text.slice(0, 3)));
     // The next such day, never today.
     return addDays(today, ((wanted - weekdayOf(today) + 6) % 7) + 1);
   }
@@ -71,14 +78,32 @@ function readDay(text, today, shown) {
     const date = { year: Number(match[1]), month: Number(match[2]), day: Number(match[3]) };
     return isRealDate(date) ? date : { error: `There is no ${text}.` };
   }
+  match = NUMERIC_DATE.exec(text);
+  if (match) return numericDate(Number(match[1]), Number(match[3]), Number(match[4]), text);
   let month;
   let day;
-  if ((match = DAY_MONTH.exec(text))) [day, month] = [match[1], match[2]];
-  else if ((match = MONTH_DAY.exec(text))) [month, day] = [match[1], match[2]];
+  let year;
+  if ((match = DAY_MONTH.exec(text))) [day, month, year] = [match[1], match[2], match[3]];
+  else if ((match = MONTH_DAY.exec(text))) [month, day, year] = [match[1], match[2], match[3]];
   else return null;
   const monthNumber = MONTH_NAMES.findIndex((name) => name.toLowerCase() === month.slice(0, 3)) + 1;
+  const named = `${Number(day)} ${MONTH_NAMES[monthNumber - 1]}`;
+  if (year !== undefined) {
+    if (Math.abs(Number(year) - shown.year) > PLAUSIBLE_YEARS) return null;
+    const date = { year: Number(year), month: monthNumber, day: Number(day) };
+    return isRealDate(date) ? date : { error: `There is no ${named} ${year}.` };
+  }
   const date = nearestDate(monthNumber, Number(day), shown);
-  return date || { error: `There is no ${Number(day)} ${MONTH_NAMES[monthNumber - 1]}.` };
+  return date || { error: `There is no ${named}.` };
+}
+
+function numericDate(first, second, year, text) {
+  const dayFirst = { year, month: second, day: first };
+  const monthFirst = { year, month: first, day: second };
+  const readings = [dayFirst, monthFirst].filter(isRealDate);
+  if (readings.length === 0) return { error: `There is no ${text}.` };
+  if (readings.length === 2 && first !== second) return { error: ENTRY_HINT };
+  return readings[0];
 }
 
 // The ways to read the words: time alone, day alone, day then time, time then day.
@@ -96,7 +121,8 @@ function* readings(words) {
 /**
  * Reads `text` as a time of `zone`'s wall clock. Without a day the date that the zone's clock shows
  * at `shown` is kept; without a time, its wall time. Gives { instant, gapMs, typed } where gapMs is
- * the span a skipped wall time was moved forward by and typed the time read, or { error }.
+ * the span a skipped wall time was moved forward by, typed the time read ("02:30") and typedWall
+ * its hour and minute, or { error }.
  */
 export function parseTimeEntry(text, { zone, shown, now }) {
   const hint = { error: ENTRY_HINT };
@@ -113,7 +139,7 @@ export function parseTimeEntry(text, { zone, shown, now }) {
     const day = reading.day === '' ? shownWall : readDay(reading.day, nowWall, shownWall);
     if (!day) continue;
     if (day.error) {
-      dayError = day;
+      dayError ??= day;
       continue;
     }
     if (time === 'now' && reading.day === '') return { instant: now, gapMs: 0, typed: 'now' };
@@ -125,7 +151,7 @@ export function parseTimeEntry(text, { zone, shown, now }) {
     if (!isRealDate(wall)) return hint;
     const resolved = instantOfWall(zone, wall);
     if (!resolved) return hint;
-    return { ...resolved, typed: `${pad(wall.hour)}:${pad(wall.minute)}` };
+    return { ...resolved, typed: `${pad(wall.hour)}:${pad(wall.minute)}`, typedWall: { hour: wall.hour, minute: wall.minute } };
   }
   return dayError || hint;
 }

@@ -2,13 +2,14 @@
 // keeps only as a link to a newer one (Asia/Calcutta for Asia/Kolkata); such a row shows the newer
 // name, while the engine's identifier stays what the page formats with and stores.
 import links from './zone_links.js';
+import { cityOf } from './zone_time.js';
 
 function todayOf(tz) {
   return Object.prototype.hasOwnProperty.call(links, tz) ? links[tz] : tz;
 }
 
 function cityKey(tz) {
-  return tz.slice(tz.lastIndexOf('/') + 1).toLowerCase();
+  return cityOf(tz).toLowerCase();
 }
 
 function editDistance(a, b) {
@@ -26,7 +27,7 @@ function editDistance(a, b) {
 // engineZones: the engine's identifiers. Returns today's identifier per renamed zone (current), the
 // engine's identifier for any spelling of a zone (engineIdOf), and the tz database's answer to
 // which zone a name means today (todayOf).
-export function nameZones(engineZones) {
+function nameZones(engineZones) {
   const listed = new Set(engineZones);
   const claims = new Map();
   for (const tz of engineZones) {
@@ -55,15 +56,22 @@ export function nameZones(engineZones) {
   // Pins and labels stored under another spelling of a listed zone apply to that zone; a label
   // stored under the engine's own spelling wins. Like the stored map, the result has no prototype,
   // so no stored name clashes with an object's own.
+  // `whole` is false when a label had to give way to another of the same zone, so the board keeps
+  // the stored original before it first writes the labels again.
   const adoptStored = (pinned, labels) => {
     const adopted = Object.create(null);
+    let whole = true;
     for (const [tz, label] of Object.entries(labels)) {
       const id = engineIdOf(tz);
       if (id === tz || !(id in labels || id in adopted)) adopted[id] = label;
+      else whole = false;
     }
-    return { pinned: [...new Set(pinned.map(engineIdOf))], labels: adopted };
+    return { pinned: [...new Set(pinned.map(engineIdOf))], labels: adopted, whole };
   };
   return { current, engineIdOf, todayOf, links, adoptStored };
 }
 
-useZoneNames(nameZones);
+// Gives the board the naming of its zones: { current, engineIdOf, todayOf, links, adoptStored }.
+export function setUp(board) {
+  return nameZones(board.zones());
+}

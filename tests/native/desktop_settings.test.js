@@ -100,13 +100,13 @@ test('colour scheme and clock format follow the desktop live, keeping the page a
       ],
     }]);
     // The base time's lead over the clock: the minute tick moves the base time, never its lead.
-    const lead = () => page.execute('return state.baseDate.getTime() - Date.now()');
+    const lead = () => page.execute('return boardForTests.baseTime() - Date.now()');
     await page.execute('window.sameDocument = true');
     assert.ok(await lead() > 30 * 60000, 'the scrub moved the base time ahead');
     // The header beside what date(1) shows for the base time it was drawn from.
     const header = async (form) => {
       const [text, base] = await page.execute(
-        'return [document.getElementById("main-time").textContent, state.baseDate.getTime()]');
+        'return [document.getElementById("main-time").textContent, boardForTests.baseTime()]');
       return { text, expected: oracle(base, form) };
     };
     const first = await header('24h');
@@ -127,9 +127,9 @@ test('colour scheme and clock format follow the desktop live, keeping the page a
       assert.equal(shown.text, shown.expected, `after ${command}`);
     }
 
-    const kept = await page.execute(`return [window.sameDocument, state.pinned,
-      localStorage.getItem('velto-pinned')]`);
-    assert.deepEqual(kept, [true, [ZONE], JSON.stringify([ZONE])]);
+    const kept = await page.execute(`return [window.sameDocument,
+      document.querySelector('.tz-row.pinned')?.dataset.id, localStorage.getItem('velto-pinned')]`);
+    assert.deepEqual(kept, [true, ZONE, JSON.stringify([ZONE])]);
     assert.ok(await lead() > 30 * 60000, 'the scrubbed base time stays');
   });
 });

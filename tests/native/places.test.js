@@ -18,7 +18,7 @@ function shownRow(page, spellings) {
       const time = row && row.querySelector('.tz-time').textContent;
       if (row && time !== '--:--') {
         resolve({ id: row.dataset.id, city: row.querySelector('.tz-city').textContent,
-          via: row.querySelector('.tz-via')?.textContent ?? '', time, at: state.baseDate.getTime() });
+          via: row.querySelector('.tz-via')?.textContent ?? '', time, at: boardForTests.baseTime() });
       } else if (Date.now() - started > 30000) {
         reject(new Error('no row shown for ${spellings.join(', ')}'));
       } else {

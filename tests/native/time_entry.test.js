@@ -34,7 +34,7 @@ test('a click on the big time, typed text and Enter set the time every clock sho
       date: document.getElementById('main-date').textContent,
       field: document.getElementById('time-entry').hidden,
       tokyo: new Intl.DateTimeFormat('en-GB', { timeZone: 'Asia/Tokyo', hour: '2-digit', minute: '2-digit',
-        second: '2-digit', hourCycle: 'h23' }).format(state.baseDate),
+        second: '2-digit', hourCycle: 'h23' }).format(boardForTests.baseTime()),
     }`), (value) => value.time === '21:30', 5000);
     assert.deepEqual(shown, { time: '21:30', date: before.date, field: true, tokyo: '21:30:00' });
   });

@@ -113,13 +113,13 @@ test('a scrub that starts on the page keeps going over the resize rim', async ()
     const box = geometry(desktop.xs.env, id);
     const [timeX, timeY] = await page.execute(
       'const r = document.getElementById("main-time").getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]');
-    const before = await page.execute('return state.baseDate.getTime()');
+    const before = await page.execute('return boardForTests.baseTime()');
     const from = { x: Math.round(box.x + timeX), y: Math.round(box.y + timeY) };
     const to = { x: box.x + box.width - 1, y: from.y };
     await drag(from, to);
     // 1 px of travel is 0.4 minutes. The last motion reaches the page when it does.
     const expected = (to.x - from.x) * 0.4 * 60000;
-    const moved = await readUntil(async () => (await page.execute('return state.baseDate.getTime()')) - before,
+    const moved = await readUntil(async () => (await page.execute('return boardForTests.baseTime()')) - before,
       (value) => Math.abs(value - expected) < 60000, 3000);
     assert.ok(Math.abs(moved - expected) < 60000, `moved ${moved / 60000} min, expected ${expected / 60000}`);
   });
@@ -183,8 +183,7 @@ test('Ctrl+R brings the clocks back to now without reloading the page', async ()
   await withSession(desktop, async (page) => {
     await page.execute(`
       window.notReloaded = true;
-      state.baseDate = new Date(Date.now() - 3 * 3600000);
-      updateAll();
+      boardForTests.setBaseTime(Date.now() - 3 * 3600000);
     `);
     await page.actions([{
       type: 'key', id: 'keyboard', actions: [
@@ -193,7 +192,7 @@ test('Ctrl+R brings the clocks back to now without reloading the page', async ()
       ],
     }]);
     const after = await page.execute(
-      'return { kept: window.notReloaded === true, lag: Date.now() - state.baseDate.getTime() }');
+      'return { kept: window.notReloaded === true, lag: Date.now() - boardForTests.baseTime() }');
     assert.equal(after.kept, true, 'the page was reloaded');
     assert.ok(after.lag >= 0 && after.lag < 60000, `base time still ${after.lag} ms behind`);
   });

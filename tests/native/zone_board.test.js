@@ -132,23 +132,22 @@ test('rows near a clock change name it as the system tz database has it', async 
     ['America/Asuncion', '2025-03-20T12:00:00Z'],
   ];
   await withSession(desktop, async (page) => {
-    for (let i = 0; !(await page.execute('return clockChanges !== null')); i++) {
+    for (let i = 0; !(await page.execute('return boardForTests.loaded().clockChanges')); i++) {
       assert.ok(i < 200, 'the hints never loaded');
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
     for (const [name, instant] of cases) {
-      const zone = await page.execute(`return arguments[0].find((z) => state.timezones.includes(z))`,
+      const zone = await page.execute(`return arguments[0].find((z) => boardForTests.zones().includes(z))`,
         name === 'America/Nuuk' ? [name, 'America/Godthab'] : [name]);
       assert.ok(zone, `${name} is listed`);
       const row = await page.execute(`const row = document.querySelector('.tz-row[data-id="' + arguments[0] + '"]');
         row.scrollIntoView({ block: 'center' });
         return row.id`, zone);
-      for (let i = 0; !(await page.execute('return state.visibleTzs.has(arguments[0])', zone)); i++) {
+      for (let i = 0; !(await page.execute('return boardForTests.visibleZones().includes(arguments[0])', zone)); i++) {
         assert.ok(i < 200, `${zone} never came into view`);
         await new Promise((resolve) => setTimeout(resolve, 50));
       }
-      const shown = await page.execute(`state.baseDate = new Date(arguments[0]);
-        updateAll();
+      const shown = await page.execute(`boardForTests.setBaseTime(arguments[0]);
         const mark = document.querySelector('#' + arguments[1] + ' .change-mark');
         const text = document.querySelector('#' + arguments[1] + ' .change-text');
         return mark && { name: mark.getAttribute('aria-label'), title: mark.title, text: text.textContent };`,

@@ -6,7 +6,7 @@ const HOUR = 3600000;
 // The hint module loads after the board; a missing hint means nothing until it has.
 async function openWithHints(page, at, options = {}) {
   await openBoard(page, { at, ...options });
-  await page.waitForFunction(() => clockChanges !== null);
+  await page.waitForFunction(() => boardForTests.loaded().clockChanges);
 }
 
 function rowMark(page, tz) {

@@ -92,11 +92,11 @@ test('noon and midnight read 12 in the 12-hour form; icons and offsets stay thos
     ['America/New_York', '2024-01-15T11:00:00Z', '6:00 am', 'sun'],
   ];
   for (const [zone, instant, time, icon] of cases) {
-    await page.evaluate((t) => { state.baseDate = new Date(t); updateAll(); }, Date.parse(instant));
+    await page.evaluate((t) => boardForTests.setBaseTime(t), Date.parse(instant));
     const row = await showRow(page, zone);
     expect([row.time, row.icon], `${zone} at ${instant}`).toEqual([time, icon]);
   }
-  await page.evaluate((t) => { state.baseDate = new Date(t); updateAll(); }, AT);
+  await page.evaluate((t) => boardForTests.setBaseTime(t), AT);
   const offsets = {};
   for (const zone of ['Asia/Tokyo', 'Pacific/Honolulu', 'Pacific/Kiritimati']) {
     offsets[zone] = (await showRow(page, zone)).offset;
@@ -114,7 +114,7 @@ test('a change on the desktop switches every clock at once, keeping pins, the sc
   await page.mouse.move(box.x + 200, box.y + 20, { steps: 5 });
   await page.mouse.up();
   await nextFrames(page);
-  const scrubbed = await page.evaluate(() => state.baseDate.getTime());
+  const scrubbed = await page.evaluate(() => boardForTests.baseTime());
   expect(scrubbed).not.toBe(AT);
   await page.locator(`#${rowId('Asia/Tokyo')}`).dblclick({ position: { x: 400, y: 30 } });
   await page.evaluate(() => { window.sameDocument = true; });
@@ -135,7 +135,7 @@ test('a change on the desktop switches every clock at once, keeping pins, the sc
   await nextFrames(page);
   expect(await shown()).toEqual(expected('24h'));
 
-  expect(await page.evaluate(() => [window.sameDocument, state.baseDate.getTime(), state.pinned]))
+  expect(await page.evaluate(() => [window.sameDocument, boardForTests.baseTime(), localStorage.getItem('velto-pinned')]))
     .toEqual([true, scrubbed, ['Asia/Tokyo']]);
   await expect(page.locator('.floating-window')).toHaveCount(1);
 });
@@ -147,4 +147,22 @@ test('a change announced before the first answer wins over that answer', async (
   await page.evaluate(() => window.releaseAnswer('24h'));
   await nextFrames(page);
   await expect(page.locator('#main-time')).toHaveText('9:05 pm');
+});
+
+test.describe('with a 12-hour desktop clock', () => {
+  test.use({ timezoneId: 'America/New_York' });
+  test('the clock-change hint and the skipped-time note read in 12 hours', async ({ page }) => {
+    // Saturday 7 March 2026, 10:00 in New York; the clocks go forward at 02:00 the next morning.
+    await openWithDesktop(page, '12h', { at: Date.parse('2026-03-07T15:00:00Z') });
+    await page.waitForFunction(() => boardForTests.loaded().clockChanges);
+    await page.evaluate(() => boardForTests.setBaseTime(boardForTests.baseTime()));
+    await expect(page.locator('#header .change-mark')).toHaveAttribute('aria-label', 'Clocks go forward 1 h on Sun 8 Mar, 2:00 am');
+    await expect(page.locator('#time-entry')).toBeAttached();
+    await page.locator('#main-time').click();
+    await page.locator('#time-entry').fill('tomorrow 2:30am');
+    await page.keyboard.press('Enter');
+    await nextFrames(page);
+    await expect(page.locator('#time-note')).toHaveText(
+      '2:30 am is skipped in New York that day: clocks go forward 1 hour, so 3:30 am.');
+  });
 });

@@ -126,7 +126,7 @@ test('leaving desktop mode removes every window and hides the menu and the dialo
   await popOut(page, 'Asia/Tokyo');
   await popOut(page, 'Europe/Paris');
   await openRenameFor(page, 'Asia/Tokyo');
-  await page.evaluate(() => showCM('Asia/Tokyo', 300, 300));
+  await page.evaluate(() => boardForTests.openMenu('Asia/Tokyo', 300, 300));
   await nextFrames(page);
 
   await page.setViewportSize({ width: 1023, height: 700 });

@@ -80,7 +80,7 @@ export async function openBoard(page, { at, storage, touchHost, bridge, init } =
 
 // The zone id this engine lists among several spellings of one zone (engines keep old or new names).
 export async function listedZone(page, ...names) {
-  const found = await page.evaluate((candidates) => candidates.find((z) => state.timezones.includes(z)), names);
+  const found = await page.evaluate((candidates) => candidates.find((z) => boardForTests.zones().includes(z)), names);
   if (!found) throw new Error(`none of ${names.join(', ')} is listed by the engine`);
   return found;
 }
@@ -116,7 +116,7 @@ export async function readRow(page, tz) {
 }
 
 export async function baseTime(page) {
-  return page.evaluate(() => state.baseDate.getTime());
+  return page.evaluate(() => boardForTests.baseTime());
 }
 
 export async function pulses(page) {

@@ -55,7 +55,7 @@ test.describe('zone rows against the system tz database', () => {
   for (const [when, at] of instants) {
     test(`time, date, weekend tag, icon and offset on ${when}`, async ({ page }) => {
       await openBoard(page, { at });
-      const reference = await page.evaluate(() => state.localTz);
+      const reference = await page.evaluate(() => boardForTests.referenceZone());
       for (const names of SPREAD) {
         const tz = await listedZone(page, ...names);
         const row = await showRow(page, tz);
@@ -167,7 +167,7 @@ test('day and night icon changes at 06:00 and 18:00, and midnight reads 00:00', 
   await openBoard(page, { at: Date.parse(cases[0][0]) });
   await showRow(page, 'Africa/Abidjan');
   for (const [instant, time, icon] of cases) {
-    await page.evaluate((t) => { state.baseDate = new Date(t); updateAll(); }, Date.parse(instant));
+    await page.evaluate((t) => boardForTests.setBaseTime(t), Date.parse(instant));
     const row = await readRow(page, 'Africa/Abidjan');
     expect({ time: row.time, icon: row.icon }, instant).toEqual({ time, icon });
     await expect(page.locator('#main-time')).toHaveText(time);
@@ -259,14 +259,13 @@ test('the formatter cache holds at most three formatters for any zone, whatever 
   const perZone = await page.evaluate(() => {
     // Every row refreshed, hour by hour across a day and a daylight-saving change.
     for (let hour = 0; hour < 24; hour++) {
-      state.baseDate = new Date(state.baseDate.getTime() + 3600000);
-      for (const row of document.querySelectorAll('.tz-row')) updateRow(row, row.dataset.id);
-      updateAll();
+      boardForTests.setBaseTime(boardForTests.baseTime() + 3600000);
+      boardForTests.refreshEveryRow();
     }
     const counts = {};
     let unmatched = 0;
-    const known = new Set([...state.timezones, state.localTz]);
-    for (const key of state.formatters.keys()) {
+    const known = new Set([...boardForTests.zones(), boardForTests.referenceZone()]);
+    for (const key of boardForTests.formatterKeys()) {
       const zone = key.slice(0, key.indexOf('-{'));
       if (known.has(zone)) counts[zone] = (counts[zone] || 0) + 1;
       else unmatched += 1;

@@ -32,7 +32,7 @@ test('the menu opens at the pointer and keeps 12 px inside every edge it would c
     [[1200 - w, 700 - h], [1200 - w, 700 - h]],
   ];
   for (const [[x, y], [left, top]] of cases) {
-    await page.evaluate(([px, py]) => showCM('Asia/Tokyo', px, py), [x, y]);
+    await page.evaluate(([px, py]) => boardForTests.openMenu('Asia/Tokyo', px, py), [x, y]);
     const box = await menuBox(page);
     expect({ left: box.left, top: box.top }, `requested at ${x},${y}`).toEqual({ left, top });
   }
@@ -90,7 +90,7 @@ test('a right-click off the rows opens nothing and never the engine menu', async
 
 test('Pop Out Window opens the zone where the menu was asked for', async ({ page }) => {
   await openBoard(page, { at: AT });
-  await page.evaluate(() => showCM('Asia/Tokyo', 1190, 400));
+  await page.evaluate(() => boardForTests.openMenu('Asia/Tokyo', 1190, 400));
   await nextFrames(page);
   await page.locator('#cm-popout').click();
   const win = page.locator('.floating-window');
@@ -141,7 +141,7 @@ test.describe('outside desktop mode', () => {
     await nextFrames(page);
     await expect(page.locator('#custom-cm')).toBeHidden();
 
-    await page.evaluate(() => showCM('Asia/Tokyo', 100, 300));
+    await page.evaluate(() => boardForTests.openMenu('Asia/Tokyo', 100, 300));
     await nextFrames(page);
     await page.locator('#cm-popout').click();
     await page.clock.runFor(300);

@@ -1,5 +1,7 @@
 import { test, expect } from '@playwright/test';
-import { openBoard, listedZone, readRow, rowId, shownRows, stored, collectPageErrors } from './helpers.mjs';
+import {
+  openBoard, listedZone, readRow, rowId, shownRows, stored, collectPageErrors, tzOffsetMinutes,
+} from './helpers.mjs';
 
 const AT = Date.parse('2024-01-15T12:00:00Z');
 
@@ -15,7 +17,7 @@ async function search(page, query) {
 async function openWithPlaces(page, options) {
   await openBoard(page, options);
   await page.locator('#search-input').focus();
-  await expect.poll(() => page.evaluate(() => placeSearch !== null), 'the place index loads').toBe(true);
+  await expect.poll(() => page.evaluate(() => boardForTests.loaded().places), 'the place index loads').toBe(true);
 }
 
 test('rows show the names zones have today, and the list sorts by them', async ({ page }) => {
@@ -114,12 +116,12 @@ test('an abbreviation or offset shared by several zones shows them all, and the 
   const ist = (await search(page, 'IST')).map((row) => row.tz);
   expect(ist).toEqual(expect.arrayContaining([await listedZone(page, 'Asia/Kolkata', 'Asia/Calcutta'), 'Europe/Dublin', 'Asia/Jerusalem']));
   // Every zone nine hours ahead of UTC in January, from the engine itself.
-  const nine = await page.evaluate((at) => state.timezones.filter((tz) => new Intl.DateTimeFormat('en-US',
+  const nine = await page.evaluate((at) => boardForTests.zones().filter((tz) => new Intl.DateTimeFormat('en-US',
     { timeZone: tz, timeZoneName: 'longOffset' }).format(at).endsWith('GMT+09:00')), AT);
   expect((await search(page, 'UTC+9')).map((row) => row.tz).sort()).toEqual(nine.sort());
 
   for (const query of ['argentina', 'europe', 'new y', 'america/st', 'a']) {
-    const oldRule = await page.evaluate((q) => state.timezones.filter((tz) => tz.toLowerCase().replace(/_/g, ' ').includes(q)), query);
+    const oldRule = await page.evaluate((q) => boardForTests.zones().filter((tz) => tz.toLowerCase().replace(/_/g, ' ').includes(q)), query);
     const shown = (await search(page, query)).map((row) => row.tz);
     expect(shown, query).toEqual(expect.arrayContaining(oldRule));
   }
@@ -213,4 +215,68 @@ test.describe('without a usable place index', () => {
       expect(errors).toEqual([]);
     });
   }
+});
+
+test.describe('a search that depends on the instant', () => {
+  test.use({ timezoneId: 'America/Chicago' });
+  test('follows the base time: offsets are searched again when the time moves', async ({ page }) => {
+    // Saturday 7 March 2026: New York and Toronto are at UTC-5 until the 8th, Chicago after it.
+    await openWithPlaces(page, { at: Date.parse('2026-03-07T18:00:00Z') });
+    const newYork = await listedZone(page, 'America/New_York');
+    const chicago = await listedZone(page, 'America/Chicago');
+    let rows = (await search(page, 'UTC-5')).map((row) => row.tz);
+    expect(rows).toContain(newYork);
+    expect(rows).not.toContain(chicago);
+
+    await page.locator('#main-time').click();
+    await page.locator('#time-entry').fill('2026-03-09 12:00');
+    await page.keyboard.press('Enter');
+    await page.clock.runFor(50);
+    rows = await page.evaluate(() => [...document.querySelectorAll('.tz-row')]
+      .filter((row) => row.style.display !== 'none').map((row) => row.dataset.id));
+    expect(rows, 'New York is at UTC-4 now').not.toContain(newYork);
+    expect(rows, 'Chicago is at UTC-5 now').toContain(chicago);
+    await expect(page.locator('#search-input')).toHaveValue('UTC-5');
+  });
+
+  test('offsets are read at the instant shown, not at the one of an earlier search', async ({ page }) => {
+    await openWithPlaces(page, { at: Date.parse('2026-01-15T18:00:00Z') });
+    const paris = await listedZone(page, 'Europe/Paris');
+    expect((await search(page, 'UTC+1')).map((row) => row.tz)).toContain(paris);
+    await page.locator('#main-time').click();
+    await page.locator('#time-entry').fill('2026-07-15 12:00');
+    await page.keyboard.press('Enter');
+    await page.clock.runFor(50);
+    expect((await search(page, 'UTC+2')).map((row) => row.tz), 'Paris keeps summer time in July').toContain(paris);
+    expect((await search(page, 'UTC+1')).map((row) => row.tz)).not.toContain(paris);
+  });
+});
+
+test('"UTC" and "Z" find every zone at UTC+0 at the instant shown', async ({ page }) => {
+  await openWithPlaces(page, { at: AT });
+  const listed = await page.evaluate(() => boardForTests.zones());
+  const atZero = listed.filter((tz) => tzOffsetMinutes(tz, AT) === 0);
+  for (const query of ['UTC', 'utc', 'Z']) {
+    const rows = (await search(page, query)).map((row) => row.tz);
+    for (const tz of atZero) expect(rows, `${query} finds ${tz}`).toContain(tz);
+  }
+  const london = (await search(page, 'UTC')).find((row) => row.tz === 'Europe/London');
+  expect(london?.via).toBe('UTC+0');
+});
+
+test('labels of one zone stored under both its spellings: the one kept applies, the other is backed up', async ({ page }) => {
+  const labels = JSON.stringify({ 'Asia/Kolkata': 'Mumbai office', 'Asia/Calcutta': 'Delhi' });
+  await openBoard(page, { at: AT, storage: { 'velto-labels': labels } });
+  const india = await listedZone(page, 'Asia/Kolkata', 'Asia/Calcutta');
+  const kept = india === 'Asia/Calcutta' ? 'Delhi' : 'Mumbai office';
+  expect((await readRow(page, india)).city).toBe(kept);
+  // The next save rewrites the labels; what could not apply survives in the backup.
+  await page.locator(`#${rowId('Asia/Tokyo')}`).click({ button: 'right' });
+  await page.clock.runFor(50);
+  await page.locator('#cm-rename').click();
+  await page.clock.runFor(50);
+  await page.locator('#rename-input').fill('Tokyo team');
+  await page.keyboard.press('Enter');
+  expect(await stored(page, 'velto-labels.unreadable')).toBe(labels);
+  expect(JSON.parse(await stored(page, 'velto-labels'))).toEqual({ [india]: kept, 'Asia/Tokyo': 'Tokyo team' });
 });

@@ -15,7 +15,7 @@ test('the filter matches identifiers with underscores and punctuation as spaces,
   const search = page.locator('#search-input');
   const noResults = page.locator('#no-results-state');
   await search.focus();
-  await expect.poll(() => page.evaluate(() => placeSearch !== null), 'the place index loads').toBe(true);
+  await expect.poll(() => page.evaluate(() => boardForTests.loaded().places), 'the place index loads').toBe(true);
   // [query, rows expected to show (null: every row), no-results block shown]
   const cases = [
     ['new y', ['America/New_York'], false],
@@ -45,7 +45,7 @@ test('the filter matches identifiers with underscores and punctuation as spaces,
   // Every identifier holding the word shows, and so does every other zone of the country: by the
   // identifier it has today (America/Buenos_Aires is America/Argentina/Buenos_Aires), or marked.
   await search.fill('argentina');
-  const argentina = await page.evaluate(() => state.timezones.filter((tz) => tz.toLowerCase().includes('argentina')));
+  const argentina = await page.evaluate(() => boardForTests.zones().filter((tz) => tz.toLowerCase().includes('argentina')));
   const shown = await shownRows(page);
   expect(shown).toEqual(expect.arrayContaining(argentina));
   expect(argentina.length).toBeGreaterThan(5);

@@ -4,7 +4,13 @@ import { openBoard, baseTime, pulses, openRenameFor } from './helpers.mjs';
 const AT = Date.parse('2024-01-15T14:05:00Z');
 
 async function scrubAhead(page) {
-  await page.evaluate(() => { state.baseDate = new Date(state.baseDate.getTime() + 3600000); updateAll(); });
+  const box = await page.locator('#main-time').boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width / 2 + 50, box.y + box.height / 2, { steps: 5 });
+  await page.mouse.up();
+  // The scrub's own pulses are not what the shortcuts are checked for.
+  await page.evaluate(() => window.pulses?.splice(0));
 }
 
 async function isReset(page) {

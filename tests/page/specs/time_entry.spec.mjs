@@ -109,7 +109,8 @@ test.describe('typing a time', () => {
     await clickTime(page);
     const field = page.locator('#time-entry');
     const bad = ['', '   ', '25:00', '9:60', '13pm', '24', 'abc', 'tomorrow tomorrow', '9pm 9pm', '30 Feb 9:00',
-      '2024-02-30', '0000-01-01', '<b>9</b>', '九時', '٩:٣٠', 'x'.repeat(10000), '9'.repeat(10000), '\u202e21:30'];
+      '2024-02-30', '0000-01-01', '<b>9</b>', '九時', '٩:٣٠', 'x'.repeat(10000), '9'.repeat(10000), '\u202e21:30',
+      'constructor', '__proto__', 'toString', 'hasOwnProperty', '5/12/2026', '29 feb 2027'];
     for (const text of bad) {
       await field.fill(text);
       await page.keyboard.press('Enter');
@@ -258,6 +259,101 @@ test.describe('clock changes in New York', () => {
   });
 });
 
+test.describe('dates with a year', () => {
+  // London, 10 June 2026 at 10:20 UTC (11:20 in London). [typed, base time afterwards (UTC)]
+  const JUNE = Date.parse('2026-06-10T10:20:00Z');
+  const cases = [
+    ['25 dec 2026', '2026-12-25T11:20:00Z'],
+    ['dec 25 2026', '2026-12-25T11:20:00Z'],
+    ['Dec 25, 2026', '2026-12-25T11:20:00Z'],
+    ['1 jan 2027', '2027-01-01T11:20:00Z'],
+    ['jan 1 2000', '2000-01-01T11:20:00Z'],
+    ['29 feb 2028', '2028-02-29T11:20:00Z'],
+    ['25 dec 2026 9:30', '2026-12-25T09:30:00Z'],
+    ['9pm 25 dec 2026', '2026-12-25T21:00:00Z'],
+    ['25/12/2026', '2026-12-25T11:20:00Z'],
+    ['12/25/2026', '2026-12-25T11:20:00Z'],
+    ['1.1.2027 8:00', '2027-01-01T08:00:00Z'],
+    // Far from any date shown, four digits are a time again.
+    ['25 dec 2130', '2025-12-25T21:30:00Z'],
+  ];
+  test('a four-digit year after a date is its year, not a time', async ({ page }) => {
+    await openEntryBoard(page, { at: JUNE });
+    for (const [typed, instant] of cases) {
+      await clickTime(page);
+      await typeTime(page, typed);
+      expect(new Date(await baseTime(page)).toISOString(), typed).toBe(new Date(instant).toISOString());
+      await page.locator('#reset-now').click();
+    }
+  });
+
+  test('a date that reads two ways, or is not real in its year, is refused with a note', async ({ page }) => {
+    await openEntryBoard(page, { at: JUNE });
+    // [typed, note]
+    const refused = [
+      ['5/12/2026', 'Type a time like 21:30'],
+      ['29 feb 2027', 'There is no 29 Feb 2027.'],
+      ['31/31/2026', 'There is no 31/31/2026.'],
+    ];
+    for (const [typed, note] of refused) {
+      await clickTime(page);
+      await typeTime(page, typed);
+      expect(await baseTime(page), typed).toBe(JUNE);
+      await expect(page.locator('#time-note'), typed).toContainText(note);
+      await page.keyboard.press('Escape');
+    }
+  });
+});
+
+test('a day and month alone resolve near the date shown, not near today', async ({ page }) => {
+  // Today is 15 Jan 2024; the board shows 20 Nov 2024, so 17 Jan is the coming one of 2025.
+  await openEntryBoard(page, { at: AT });
+  await clickTime(page);
+  await typeTime(page, '2024-11-20 12:00');
+  await clickTime(page);
+  await typeTime(page, '17 Jan 9:00');
+  expect(new Date(await baseTime(page)).toISOString()).toBe('2025-01-17T09:00:00.000Z');
+});
+
+test.describe('a later note', () => {
+  test.use({ timezoneId: 'America/New_York' });
+  test('is not wiped by the timer of the note before it', async ({ page }) => {
+    await openEntryBoard(page, { at: Date.parse('2024-03-09T15:00:00Z') });
+    await clickTime(page);
+    await typeTime(page, 'tomorrow 2:30');
+    await expect(page.locator('#time-note')).toContainText('is skipped');
+    await page.clock.runFor(3000);
+    await clickTime(page);
+    await typeTime(page, 'abc');
+    await expect(page.locator('#time-note')).toContainText('Type a time like');
+    await page.clock.runFor(6000);
+    await expect(page.locator('#time-note'), 'the error note outlives the first note\'s timer').toContainText('Type a time like');
+  });
+});
+
+test.describe('keyboard steps on a night the clocks change by half an hour', () => {
+  test.use({ timezoneId: 'Australia/Lord_Howe' });
+  // Lord Howe goes back from 02:00 (+11) to 01:30 (+10:30) on 5 Apr 2026, at 15:00 UTC on the 4th.
+  // [keys from the first 01:30, base time afterwards (UTC)]
+  const steps = [
+    [['Shift+ArrowRight'], '2026-04-04T15:30:00Z'],
+    [['ArrowRight', 'ArrowRight'], '2026-04-04T15:00:00Z'],
+    [['ArrowRight', 'ArrowRight', 'ArrowRight'], '2026-04-04T15:15:00Z'],
+    [['Shift+ArrowLeft'], '2026-04-04T14:00:00Z'],
+  ];
+  test('an hour\'s step lands on the next whole hour of the wall clock', async ({ page }) => {
+    const first = Date.parse('2026-04-04T14:30:00Z');
+    await openEntryBoard(page, { at: first });
+    await page.locator('#drag-area').focus();
+    for (const [keys, instant] of steps) {
+      for (const key of keys) await page.keyboard.press(key);
+      expect(new Date(await baseTime(page)).toISOString(), keys.join(', ')).toBe(new Date(instant).toISOString());
+      await page.evaluate((at) => boardForTests.setBaseTime(at), first);
+    }
+    await nextFrames(page);
+  });
+});
+
 test.describe('keyboard steps', () => {
   // Reference zone -> [keys from 14:05:10 UTC on 15 Jan 2024, base time afterwards (UTC), pulses].
   const cases = {
@@ -294,7 +390,7 @@ test.describe('keyboard steps', () => {
           const label = keys.join(', ');
           expect(new Date(await baseTime(page)).toISOString(), label).toBe(new Date(instant).toISOString());
           expect(await pulses(page), label).toEqual(pulsed);
-          await page.evaluate(() => { state.baseDate = new Date(Date.now()); });
+          await page.evaluate(() => boardForTests.setBaseTime(Date.now()));
         }
       });
     });

@@ -1,0 +1,159 @@
+// Zone arithmetic for the board, its feature modules and the helpers that run them outside a
+// page: a zone's wall clock and offset at an instant, the instant of a wall clock, offset texts,
+// names from an identifier and weekday names. Everything is read through the engine's own zone
+// rules, with one formatter cache for all of it. No DOM here: helpers run this module bare.
+
+export const MINUTE_MS = 60000;
+export const HOUR_MS = 3600000;
+export const DAY_MS = 86400000;
+// Date's own range is ±8.64e15 ms; a day's margin keeps the neighbouring readings inside it.
+const LIMIT_MS = 8.64e15 - 2 * DAY_MS;
+
+// In the order of Date's getUTCDay, Sunday first.
+export const WEEKDAY_NAMES = ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'];
+
+const WALL_OPTIONS = Object.freeze({
+  hourCycle: 'h23', year: 'numeric', month: 'numeric', day: 'numeric', hour: 'numeric', minute: 'numeric', second: 'numeric',
+});
+
+// Every formatter the page makes, by zone and options. The board also shows this map as its state's
+// formatter cache.
+export const formatters = new Map();
+
+export function getFormatter(tz, options) {
+  const key = tz + '-' + JSON.stringify(options);
+  let formatter = formatters.get(key);
+  if (!formatter) {
+    formatter = new Intl.DateTimeFormat('en-GB', { ...options, timeZone: tz });
+    formatters.set(key, formatter);
+  }
+  return formatter;
+}
+
+// The wall clock of `tz` at `instant`: year, month (1-12), day, hour (0-23), minute, second, ms.
+export function wallOf(tz, instant) {
+  const wall = { year: 0, month: 0, day: 0, hour: 0, minute: 0, second: 0, ms: ((instant % 1000) + 1000) % 1000 };
+  for (const part of getFormatter(tz, WALL_OPTIONS).formatToParts(instant)) {
+    if (part.type in wall) wall[part.type] = Number(part.value);
+  }
+  wall.hour %= 24;
+  return wall;
+}
+
+// The instant at which a UTC clock would read `wall`; years below 100 stay themselves.
+function utcOf(wall) {
+  const date = new Date(Date.UTC(2000, 0, 1, wall.hour ?? 0, wall.minute ?? 0, wall.second ?? 0, wall.ms ?? 0));
+  date.setUTCFullYear(wall.year, wall.month - 1, wall.day);
+  return date.getTime();
+}
+
+// How far the zone's clock is ahead of UTC at the instant, in ms (seconds included, as some old
+// local mean times have them); NaN when the engine cannot read the zone.
+export function offsetAt(tz, instant) {
+  return utcOf(wallOf(tz, instant)) - instant;
+}
+
+// The same in whole minutes, as the board shows offsets.
+export function offsetMinutesAt(tz, instant) {
+  return Math.round(offsetAt(tz, instant) / MINUTE_MS);
+}
+
+// Whole hours read "+9"; any other offset keeps its minutes, "+5:30", so India is not "+6".
+export function offsetText(minutes) {
+  const size = Math.abs(minutes);
+  const rest = size % 60;
+  return (minutes < 0 ? '-' : '+') + Math.floor(size / 60) + (rest ? ':' + String(rest).padStart(2, '0') : '');
+}
+
+// A time of day in the board's form for `options` ("02:30" or "2:30 am"), for wall times that no
+// instant shows, such as one a clock skips.
+export function wallTimeText(hour, minute, options) {
+  return getFormatter('UTC', options).format(Date.UTC(2000, 0, 1, hour, minute));
+}
+
+// "UTC+5:30", "UTC-3", "UTC+0".
+export function utcOffsetText(minutes) {
+  return 'UTC' + offsetText(minutes);
+}
+
+// A zone identifier's city: its last segment with spaces for underscores ("Port of Spain").
+export function cityOf(tz) {
+  return tz.slice(tz.lastIndexOf('/') + 1).replace(/_/g, ' ');
+}
+
+// A zone identifier's region: its first segment when it has more than one ("America"), else "".
+export function regionOf(tz) {
+  const slash = tz.indexOf('/');
+  return slash < 0 ? '' : tz.slice(0, slash);
+}
+
+export function isRealDate({ year, month, day }) {
+  if (![year, month, day].every(Number.isInteger) || year < 1 || year > 9999) return false;
+  const date = new Date(utcOf({ year, month, day }));
+  return date.getUTCMonth() === month - 1 && date.getUTCDate() === day;
+}
+
+export function addDays({ year, month, day }, days) {
+  const date = new Date(utcOf({ year, month, day }) + days * DAY_MS);
+  return { year: date.getUTCFullYear(), month: date.getUTCMonth() + 1, day: date.getUTCDate() };
+}
+
+// 0 for Sunday to 6 for Saturday.
+export function weekdayOf(date) {
+  return new Date(utcOf(date)).getUTCDay();
+}
+
+export function daysBetween(from, to) {
+  return Math.round((utcOf(to) - utcOf(from)) / DAY_MS);
+}
+
+/**
+ * The instant at which `tz`'s clock reads `wall`, resolved as calendars do: of a time the clock
+ * shows twice the first, and a time the clock skips moves forward by the skipped span (02:30 on
+ * the spring-forward day of New York is 03:30). Gives { instant, gapMs }, or null out of range.
+ */
+export function instantOfWall(tz, wall) {
+  const local = utcOf(wall);
+  if (!Number.isFinite(local) || Math.abs(local) > LIMIT_MS) return null;
+  const before = offsetAt(tz, local - DAY_MS);
+  const after = offsetAt(tz, local + DAY_MS);
+  const found = [];
+  for (const offset of new Set([before, offsetAt(tz, local), after])) {
+    const instant = local - offset;
+    if (offsetAt(tz, instant) === offset) found.push(instant);
+  }
+  if (found.length > 0) return { instant: Math.min(...found), gapMs: 0 };
+  return { instant: local - before, gapMs: after - before };
+}
+
+// The next (direction 1) or previous (-1) instant at which the zone's clock reads a whole multiple
+// of `minutes` within its hour or day: 14:05 steps to 14:15 or 14:00 by quarters. Across a change of
+// the clocks the step lands where the clock really shows such a time: on the night Lord Howe's
+// clocks go back from 02:00 to 01:30, an hour's step from the first 01:30 lands on 02:00.
+export function stepToWall(tz, instant, minutes, direction) {
+  const pastMark = (wall) => ((wall.hour * 60 + wall.minute) % minutes) * MINUTE_MS + wall.second * 1000 + wall.ms;
+  const wall = wallOf(tz, instant);
+  const into = pastMark(wall);
+  const unitMs = minutes * MINUTE_MS;
+  // Without a change of offset in between, the mark is the elapsed time away.
+  const elapsed = direction > 0 ? instant - into + unitMs : (into > 0 ? instant - into : instant - unitMs);
+  if (pastMark(wallOf(tz, elapsed)) === 0) return elapsed;
+  // Otherwise the marks of the wall clock in turn, passing over those the clock skips.
+  const startOfDay = instantOfWall('UTC', { ...wall, hour: 0, minute: 0, second: 0, ms: 0 }).instant;
+  let mark = Math.floor((wall.hour * 60 + wall.minute) / minutes) * minutes;
+  if (direction > 0 || into === 0) mark += direction * minutes;
+  for (let tries = 0; tries < 8; tries += 1, mark += direction * minutes) {
+    const markWall = wallOf('UTC', startOfDay + mark * MINUTE_MS);
+    const resolved = instantOfWall(tz, markWall);
+    if (!resolved || resolved.gapMs > 0) continue;
+    if (direction > 0 ? resolved.instant > instant : resolved.instant < instant) return resolved.instant;
+  }
+  return elapsed;
+}
+
+// The same wall time `days` later in the zone, or null out of range.
+export function shiftDays(tz, instant, days) {
+  const wall = wallOf(tz, instant);
+  const resolved = instantOfWall(tz, { ...wall, ...addDays(wall, days) });
+  return resolved && resolved.instant;
+}
