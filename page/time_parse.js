@@ -106,12 +106,19 @@ function numericDate(first, second, year, text) {
   return readings[0];
 }
 
+// Four digits right after a day and month are that date's year when the year is a plausible one,
+// even where the date does not exist in it ("29 feb 2027" is refused, not read as 20:27).
+function isYearAfterDate({ day, time }, shown) {
+  return /^\d{4}$/.test(time) && Math.abs(Number(time) - shown.year) <= PLAUSIBLE_YEARS &&
+    (DAY_MONTH.test(day) || MONTH_DAY.test(day));
+}
+
 // The ways to read the words: time alone, day alone, day then time, time then day.
 function* readings(words) {
   yield { day: '', time: words.join(' ') };
   yield { day: words.join(' '), time: '' };
   for (let split = 1; split < words.length; split++) {
-    yield { day: words.slice(0, split).join(' '), time: words.slice(split).join(' ') };
+    yield { day: words.slice(0, split).join(' '), time: words.slice(split).join(' '), dayFirst: true };
   }
   for (let split = 1; split < words.length; split++) {
     yield { day: words.slice(split).join(' '), time: words.slice(0, split).join(' ') };
@@ -134,6 +141,7 @@ export function parseTimeEntry(text, { zone, shown, now }) {
   const nowWall = wallOf(zone, now);
   let dayError = null;
   for (const reading of readings(words)) {
+    if (reading.dayFirst && isYearAfterDate(reading, shownWall)) continue;
     const time = reading.time === '' ? shownWall : readTime(reading.time);
     if (!time) continue;
     const day = reading.day === '' ? shownWall : readDay(reading.day, nowWall, shownWall);

@@ -65,10 +65,18 @@ export function offsetText(minutes) {
   return (minutes < 0 ? '-' : '+') + Math.floor(size / 60) + (rest ? ':' + String(rest).padStart(2, '0') : '');
 }
 
+// Wall times belong to no zone, so their formatters stay out of the zones' cache: one per form.
+const wallTimeFormatters = new WeakMap();
+
 // A time of day in the board's form for `options` ("02:30" or "2:30 am"), for wall times that no
 // instant shows, such as one a clock skips.
 export function wallTimeText(hour, minute, options) {
-  return getFormatter('UTC', options).format(Date.UTC(2000, 0, 1, hour, minute));
+  let formatter = wallTimeFormatters.get(options);
+  if (!formatter) {
+    formatter = new Intl.DateTimeFormat('en-GB', { ...options, timeZone: 'UTC' });
+    wallTimeFormatters.set(options, formatter);
+  }
+  return formatter.format(Date.UTC(2000, 0, 1, hour, minute));
 }
 
 // "UTC+5:30", "UTC-3", "UTC+0".

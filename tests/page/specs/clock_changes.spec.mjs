@@ -1,5 +1,5 @@
 import { test, expect } from '@playwright/test';
-import { openBoard, showRow, rowId, nextFrames, collectPageErrors } from './helpers.mjs';
+import { openBoard, showRow, rowId, nextFrames, collectPageErrors, popOut } from './helpers.mjs';
 
 const HOUR = 3600000;
 
@@ -149,10 +149,8 @@ test('the hint names the wall time the rows pass through at the change', async (
 
 test('a floating window shows the marker with the sentence as its tooltip and name', async ({ page }) => {
   await openWithHints(page, Date.parse('2024-03-27T10:00:00Z'));
-  await page.evaluate(() => {
-    createFloatingWindow('Europe/Berlin', 600, 400);
-    createFloatingWindow('Asia/Tokyo', 900, 400);
-  });
+  await popOut(page, 'Europe/Berlin');
+  await popOut(page, 'Asia/Tokyo', { x: 700, y: 30 });
   const hint = 'Clocks go forward 1 h on Sun 31 Mar, 02:00';
   const berlin = page.locator('.floating-window', { hasText: 'Berlin' });
   await expect(berlin.getByRole('img', { name: hint, exact: true })).toBeVisible();

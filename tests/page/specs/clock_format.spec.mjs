@@ -136,7 +136,7 @@ test('a change on the desktop switches every clock at once, keeping pins, the sc
   expect(await shown()).toEqual(expected('24h'));
 
   expect(await page.evaluate(() => [window.sameDocument, boardForTests.baseTime(), localStorage.getItem('velto-pinned')]))
-    .toEqual([true, scrubbed, ['Asia/Tokyo']]);
+    .toEqual([true, scrubbed, '["Asia/Tokyo"]']);
   await expect(page.locator('.floating-window')).toHaveCount(1);
 });
 

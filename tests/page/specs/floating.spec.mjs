@@ -1,12 +1,7 @@
 import { test, expect } from '@playwright/test';
-import { openBoard, listedZone, rowId, openRenameFor, nextFrames, collectPageErrors } from './helpers.mjs';
+import { openBoard, listedZone, rowId, openRenameFor, nextFrames, collectPageErrors, popOut } from './helpers.mjs';
 
 const AT = Date.parse('2024-01-15T14:05:00Z');
-
-async function popOut(page, tz, position = { x: 400, y: 30 }) {
-  await page.locator(`#${rowId(tz)}`).dblclick({ position });
-  await nextFrames(page);
-}
 
 function windowOf(page, name) {
   return page.locator('.floating-window', { has: page.locator('.fw-city-name', { hasText: name }) });
@@ -43,7 +38,7 @@ test('windows show the difference from the reference zone in hours and minutes',
     ['Africa/Abidjan', 'Abidjan', 'Local Time'],
   ];
   for (const [tz, city, offset] of cases) {
-    await page.evaluate((zone) => createFloatingWindow(zone, 600, 400), tz);
+    await popOut(page, tz);
     await expect(windowOf(page, city).locator('.fw-offset-val'), tz).toHaveText(offset);
   }
   await expect(page.locator('.fw-offset-val').first()).toHaveCSS('text-transform', 'uppercase');

@@ -139,6 +139,12 @@ export async function openMenu(page, tz, position) {
   await expect(page.locator('#custom-cm')).toHaveClass(/active/);
 }
 
+// Pops a zone out into a floating window by a double click on its row (desktop mode).
+export async function popOut(page, tz, position = { x: 400, y: 30 }) {
+  await page.locator(`#${rowId(tz)}`).dblclick({ position });
+  await nextFrames(page);
+}
+
 export async function openRenameFor(page, tz) {
   await openMenu(page, tz);
   await page.locator('#cm-rename').click();

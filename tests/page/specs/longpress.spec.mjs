@@ -57,7 +57,9 @@ test.describe('long press outside desktop mode', () => {
       await page.clock.runFor(400);
       expect(await pulses(page), what).toEqual(fires ? ['MEDIUM'] : []);
       await touch(page, 'touchend', 'Asia/Tokyo');
-      await page.evaluate(() => hideCMAtOnce());
+      // The menu a long press opened holds the focus; Escape closes it before the next press.
+      await page.keyboard.press('Escape');
+      await page.clock.runFor(300);
     }
   });
 

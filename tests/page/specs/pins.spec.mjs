@@ -96,7 +96,13 @@ test.describe('labels', () => {
     await openRenameFor(page, 'Asia/Tokyo');
     await page.locator('#rename-input').press('Escape');
     await page.clock.runFor(100);
-    await page.evaluate(() => openRename());
+    // The fading overlay still covers the list, so the row's menu is opened by keys from the row.
+    await expect(page.locator(`#${rowId('Asia/Tokyo')}`)).toBeFocused();
+    await page.keyboard.press('Shift+F10');
+    await page.clock.runFor(20);
+    await expect(page.locator('#cm-pin')).toBeFocused();
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
     await page.clock.runFor(400);
     await expect(page.locator('#rename-overlay')).toBeVisible();
     await expect(page.locator('#rename-overlay')).toHaveClass(/active/);

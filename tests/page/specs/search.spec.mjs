@@ -49,9 +49,11 @@ test('the filter matches identifiers with underscores and punctuation as spaces,
   const shown = await shownRows(page);
   expect(shown).toEqual(expect.arrayContaining(argentina));
   expect(argentina.length).toBeGreaterThan(5);
-  const others = await page.evaluate((zones) => zones.map((tz) => [tz, shownId(tz),
-    document.getElementById('tz-' + tz.replaceAll('/', '-')).querySelector('.tz-via')?.textContent ?? '']),
-  shown.filter((zone) => !argentina.includes(zone)));
+  const others = await page.evaluate(async (zones) => {
+    const links = (await import('/zone_links.js')).default;
+    return zones.map((tz) => [tz, links[tz] ?? tz,
+      document.getElementById('tz-' + tz.replaceAll('/', '-')).querySelector('.tz-via')?.textContent ?? '']);
+  }, shown.filter((zone) => !argentina.includes(zone)));
   for (const [tz, today, via] of others) expect(today.includes('Argentina') || via === 'Argentina', tz).toBe(true);
 });
 

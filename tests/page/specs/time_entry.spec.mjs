@@ -282,7 +282,9 @@ test.describe('dates with a year', () => {
     for (const [typed, instant] of cases) {
       await clickTime(page);
       await typeTime(page, typed);
-      expect(new Date(await baseTime(page)).toISOString(), typed).toBe(new Date(instant).toISOString());
+      // A date alone keeps the seconds of the time shown, which the page clock has moved on.
+      const minute = Math.floor(await baseTime(page) / 60000) * 60000;
+      expect(new Date(minute).toISOString(), typed).toBe(new Date(instant).toISOString());
       await page.locator('#reset-now').click();
     }
   });
