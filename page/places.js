@@ -16,7 +16,7 @@ const LETTER_FOLDS = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', 
 
 // Case, accents and punctuation never decide a match: "Zürich", "zurich" and "ZURICH" are one.
 function normalize(text) {
-  if (/^[A-Za-z ]*$/.test(text)) return text.toLowerCase().trim();
+  if (/^[A-Za-z ]*$/.test(text)) return text.toLowerCase().replace(/ {2,}/g, ' ').trim();
   return text.normalize('NFKD').replace(/\p{M}+/gu, '').toLowerCase()
     .replace(/[ßæœøłđðþı]/g, (c) => LETTER_FOLDS[c])
     .replace(/['’ʼ`]/g, '')
@@ -82,46 +82,72 @@ function prepare(index, names, engineZones) {
     add(exactRows, shown, tz);
     add(sameClockRows, todayOf(tz), tz);
     const old = tz === shown ? [] : [{ key: normalize(tz), text: cityOf(tz) }];
-    zoneNames.push({ tz, own: normalize(shown), old });
+    zoneNames.push({ tz, own: normalize(shown), city: normalize(cityOf(shown)), old });
   }
   const byShown = new Map(zoneNames.map((entry) => [current.get(entry.tz) ?? entry.tz, entry]));
   for (const [name, target] of Object.entries(links)) {
     const entry = byShown.get(target);
     if (entry && !listed.has(name) && name !== entry.tz) entry.old.push({ key: normalize(name), text: cityOf(name) });
   }
-  const zoneRows = index.zones.map((zone) => {
+  // The engine's own spelling of a zone it lists under another name: the tz database's
+  // Africa/Asmara is the engine's Africa/Asmera, Pacific/Chuuk its Pacific/Truk.
+  const engineSpelling = (zone) => {
+    try {
+      return new Intl.DateTimeFormat('en-US', { timeZone: zone }).resolvedOptions().timeZone;
+    } catch {
+      return null;
+    }
+  };
+  // A country's or a city's zone is its own row, or the row that keeps its clock. A zone found
+  // under the engine's spelling lends that row its name too, so "Chuuk" finds the engine's Truk.
+  const byTz = new Map(zoneNames.map((entry) => [entry.tz, entry]));
+  const ownRows = index.zones.map((zone) => {
     if (typeof zone !== 'string') return [];
-    return exactRows.get(zone) ?? sameClockRows.get(zone) ?? [];
+    const exact = exactRows.get(zone);
+    if (exact) return exact;
+    const spelled = exactRows.get(engineSpelling(zone));
+    for (const tz of spelled ?? []) {
+      const entry = byTz.get(tz);
+      const key = normalize(zone);
+      if (entry && !entry.old.some((name) => name.key === key)) entry.old.push({ key, text: cityOf(zone) });
+    }
+    return spelled ?? sameClockRows.get(todayOf(zone)) ?? [];
   });
-  const rowsOf = (numbers) => {
+  // An offset or an abbreviation is every row on that zone's clock, the links to it included.
+  const clockRows = index.zones.map((zone, n) => {
+    if (typeof zone !== 'string') return [];
+    return [...new Set([...ownRows[n], ...exactRows.get(zone) ?? [], ...sameClockRows.get(zone) ?? []])];
+  });
+  const rowsOf = (numbers, table) => {
     const rows = [];
     for (const n of Array.isArray(numbers) ? numbers : []) {
-      for (const tz of zoneRows[n] ?? []) if (!rows.includes(tz)) rows.push(tz);
+      for (const tz of table[n] ?? []) if (!rows.includes(tz)) rows.push(tz);
     }
     return rows;
   };
 
   const nameOfCountry = countryNamer();
   const countries = new Map();
-  for (const [code, name, numbers] of index.countries) {
+  for (const [code, name, numbers, aliases] of index.countries) {
     if (typeof code !== 'string' || typeof name !== 'string') continue;
     const shownName = nameOfCountry(code) ?? name;
+    const otherNames = Array.isArray(aliases) ? aliases.filter((alias) => typeof alias === 'string') : [];
     countries.set(code, {
       code: code.toLowerCase(),
-      keys: [...new Set([normalize(name), normalize(shownName)])],
+      keys: [...new Set([name, shownName, ...otherNames].map(normalize))],
       text: shownName,
-      rows: rowsOf(numbers),
+      rows: rowsOf(numbers, ownRows),
     });
   }
   const abbreviations = new Map();
   for (const [abbreviation, numbers] of index.abbreviations) {
-    if (typeof abbreviation === 'string') abbreviations.set(abbreviation.toLowerCase(), { text: abbreviation, rows: rowsOf(numbers) });
+    if (typeof abbreviation === 'string') abbreviations.set(abbreviation.toLowerCase(), { text: abbreviation, rows: rowsOf(numbers, clockRows) });
   }
   // The offsets each zone uses today narrow an offset search down to the zones worth asking the
   // engine about: a formatter per zone would cost more than the whole search.
   const offsetRows = new Map();
   for (const [minutes, numbers] of Array.isArray(index.offsets) ? index.offsets : []) {
-    if (Number.isInteger(minutes)) offsetRows.set(minutes, rowsOf(numbers));
+    if (Number.isInteger(minutes)) offsetRows.set(minutes, rowsOf(numbers, clockRows));
   }
 
   // Every city name (and its ASCII form) on a line of one long text, so a keystroke is a few
@@ -136,9 +162,10 @@ function prepare(index, names, engineZones) {
   for (const line of lines) {
     const [name, code, zone, ascii] = line.split('\t');
     const number = Number(zone);
-    if (!name || !code || !Number.isInteger(number) || !zoneRows[number]?.length) continue;
+    if (!name || !code || !Number.isInteger(number) || !ownRows[number]?.length) continue;
     const city = cityText.length;
-    cityText.push(name + ', ' + (countries.get(code)?.text ?? code));
+    // A country the tz database has no line for (Kosovo) still reads by its name.
+    cityText.push(name + ', ' + (countries.get(code)?.text ?? nameOfCountry(code) ?? code));
     cityZone.push(number);
     const keys = new Set([normalize(name)]);
     if (ascii) keys.add(normalize(ascii));
@@ -150,7 +177,7 @@ function prepare(index, names, engineZones) {
     }
   }
   return {
-    zoneNames, countries, abbreviations, offsetRows, zoneRows, cityText, cityZone,
+    zoneNames, countries, abbreviations, offsetRows, ownRows, cityText, cityZone,
     starts: Int32Array.from(starts), owners: Int32Array.from(owners), hay: '\n' + hay.join('\n') + '\n',
     engineZones, offsets: { at: NaN, byZone: new Map() },
   };
@@ -168,14 +195,30 @@ function cityAt(prepared, position) {
   return owners[low];
 }
 
+// The cities whose names start a word with the query, each marked exact when a whole name is the
+// query. A short query finds only whole names ("LA", "SF"): as a prefix it would match thousands.
 function findCities(prepared, query) {
   const { hay } = prepared;
-  const hits = new Set();
-  for (const lead of ['\n', ' ']) {
+  const hits = new Map();
+  const leads = query.length >= MIN_CITY_QUERY ? ['\n', ' '] : ['\n'];
+  for (const lead of leads) {
     const needle = lead + query;
-    for (let at = hay.indexOf(needle); at >= 0; at = hay.indexOf(needle, at + 1)) hits.add(cityAt(prepared, at));
+    for (let at = hay.indexOf(needle); at >= 0; at = hay.indexOf(needle, at + 1)) {
+      const whole = lead === '\n' && hay[at + needle.length] === '\n';
+      if (!whole && query.length < MIN_CITY_QUERY) continue;
+      const city = cityAt(prepared, at);
+      hits.set(city, hits.get(city) === true || whole);
+    }
   }
-  return [...hits].sort((a, b) => a - b);
+  return [...hits].sort((a, b) => a[0] - b[0]);
+}
+
+// "St. Petersburg" and "Saint Petersburg" are one name.
+function spellings(query) {
+  const saint = /^(st|ste|saint|sainte)( .*)$/.exec(query);
+  if (!saint) return [query];
+  const other = { st: 'saint', ste: 'sainte', saint: 'st', sainte: 'ste' }[saint[1]];
+  return [query, other + saint[2]];
 }
 
 function offsetOf(prepared, tz, date) {
@@ -188,39 +231,47 @@ function offsetOf(prepared, tz, date) {
   return offsets.byZone.get(tz);
 }
 
-// Returns a map from the engine's identifier of each row found to { own, via }: own when the row
-// was found by one of its own names, via the text to show under its city (empty for today's name).
+// How closely a row's match fits the query: a whole name or alias, a whole code or abbreviation.
+const WHOLE_NAME = 2;
+const WHOLE_CODE = 1;
+
+// Returns a map from the engine's identifier of each row found to { own, via, exact }: own when
+// the row was found by one of its own names, via the text to show under its city (empty for
+// today's name), exact WHOLE_NAME or WHOLE_CODE when the query is all of a name or a code, else 0.
 function search(prepared, text, date) {
   const found = new Map();
-  const give = (tz, own, via) => {
-    if (!found.has(tz)) found.set(tz, { own, via });
+  const give = (tz, own, via, exact = 0) => {
+    const had = found.get(tz);
+    if (!had) found.set(tz, { own, via, exact });
+    else if (exact > had.exact) had.exact = exact;
   };
   const query = normalize(text);
-  if (query) {
-    for (const { tz, own, old } of prepared.zoneNames) {
-      if (own.includes(query)) give(tz, true, '');
+  for (const spelling of query ? spellings(query) : []) {
+    for (const { tz, own, city, old } of prepared.zoneNames) {
+      if (own.includes(spelling)) give(tz, true, '', city === spelling ? WHOLE_NAME : 0);
       else {
-        const former = old.find((name) => name.key.includes(query));
-        if (former) give(tz, true, former.text);
+        const former = old.find((name) => name.key.includes(spelling));
+        if (former) give(tz, true, former.text, normalize(former.text) === spelling ? WHOLE_NAME : 0);
       }
     }
     for (const country of prepared.countries.values()) {
-      if (query === country.code || country.keys.some((key) => startsWord(key, query))) {
-        for (const tz of country.rows) give(tz, false, country.text);
+      const exact = country.keys.includes(spelling) ? WHOLE_NAME : spelling === country.code ? WHOLE_CODE : 0;
+      if (exact || country.keys.some((key) => startsWord(key, spelling))) {
+        for (const tz of country.rows) give(tz, false, country.text, exact);
       }
     }
-    const abbreviation = prepared.abbreviations.get(query.replace(/ /g, ''));
-    for (const tz of abbreviation?.rows ?? []) give(tz, false, abbreviation.text);
+    const abbreviation = prepared.abbreviations.get(spelling.replace(/ /g, ''));
+    for (const tz of abbreviation?.rows ?? []) give(tz, false, abbreviation.text, WHOLE_CODE);
+    if (found.size < prepared.engineZones.length) {
+      for (const [city, whole] of findCities(prepared, spelling)) {
+        for (const tz of prepared.ownRows[prepared.cityZone[city]]) give(tz, false, prepared.cityText[city], whole ? WHOLE_NAME : 0);
+      }
+    }
   }
   const offset = parseOffset(text);
   if (offset !== null) {
     for (const tz of prepared.offsetRows.get(offset) ?? []) {
-      if (offsetOf(prepared, tz, date) === offset) give(tz, false, utcOffsetText(offset));
-    }
-  }
-  if (query.length >= MIN_CITY_QUERY && found.size < prepared.engineZones.length) {
-    for (const city of findCities(prepared, query)) {
-      for (const tz of prepared.zoneRows[prepared.cityZone[city]]) give(tz, false, prepared.cityText[city]);
+      if (offsetOf(prepared, tz, date) === offset) give(tz, false, utcOffsetText(offset), WHOLE_CODE);
     }
   }
   return found;
@@ -241,17 +292,23 @@ export function setUp(board) {
   const listEl = board.elements.list;
   const searchInput = board.elements.search;
   let finder = null;
-  // Each row's place in the order the board built the list, the rows a search has moved to its end,
-  // and the found-through line under each row's city.
+  // How closely each row found by the last search fits it as a whole: such rows lead the list.
+  let exactZones = new Map();
+  // Each row's place in the order the board built the list, the rows a search has moved to the
+  // front or the end, and the found-through line under each row's city.
   let homeIndex = new Map();
-  let movedRows = [];
+  let movedFront = [];
+  let movedEnd = [];
   const viaLines = new WeakMap();
 
   // A finder that fails leaves the search to the identifiers and labels.
   function findPlaces(text, date) {
+    exactZones = new Map();
     if (!finder) return null;
     try {
-      return finder(text, date);
+      const found = finder(text, date);
+      for (const [tz, place] of found) if (place.exact) exactZones.set(tz, place.exact);
+      return found;
     } catch {
       return null;
     }
@@ -276,34 +333,54 @@ export function setUp(board) {
     if (line.textContent !== text) line.textContent = text;
   }
 
-  // Rows whose own name matches come first, then rows found through a place, each in list order.
-  // Only the rows found through a place move (to the end), so a keystroke moves few rows.
+  function isInPlace(front, end) {
+    let row = listEl.firstElementChild;
+    for (const wanted of front) {
+      if (row !== wanted) return false;
+      row = row.nextElementSibling;
+    }
+    row = listEl.lastElementChild;
+    for (let i = end.length - 1; i >= 0; i -= 1) {
+      if (row !== end[i]) return false;
+      row = row.previousElementSibling;
+    }
+    return true;
+  }
+
+  // Rows found by a whole name or alias come first, their own names before places ("LA" leads with
+  // Los Angeles), then rows found by a whole code (Laos's LA), then the rows whose own name
+  // matches, then rows found through a place, each in list order. Only the rows that lead or trail
+  // move, so a keystroke moves few rows.
   function orderFoundRows(own, viaPlace) {
     const byHome = (a, b) => homeIndex.get(a) - homeIndex.get(b);
-    const wanted = own.length ? viaPlace.slice().sort(byHome) : [];
-    let tail = listEl.lastElementChild;
-    let settled = wanted.length === movedRows.length;
-    for (let i = wanted.length - 1; settled && i >= 0; i -= 1) {
-      settled = tail === wanted[i] && movedRows.includes(tail);
-      tail = tail?.previousElementSibling;
-    }
-    if (settled) return;
-    const pending = new Set(movedRows);
-    for (const row of movedRows.sort(byHome)) {
+    const fit = (level) => (row) => exactZones.get(row.dataset.id) === level;
+    const front = [WHOLE_NAME, WHOLE_CODE].flatMap((level) =>
+      [...own.filter(fit(level)).sort(byHome), ...viaPlace.filter(fit(level)).sort(byHome)]);
+    const leading = new Set(front);
+    const ownLeft = own.some((row) => !leading.has(row));
+    const end = ownLeft ? viaPlace.filter((row) => !leading.has(row)).sort(byHome) : [];
+    const sameAs = (rows, moved) => rows.length === moved.length && rows.every((row, i) => row === moved[i]);
+    if (sameAs(front, movedFront) && sameAs(end, movedEnd) && isInPlace(front, end)) return;
+    const moved = [...movedFront, ...movedEnd].sort(byHome);
+    const pending = new Set(moved);
+    for (const row of moved) {
       pending.delete(row);
       const at = homeIndex.get(row);
       let next = listEl.firstElementChild;
-      while (next && !pending.has(next) && (next === row || homeIndex.get(next) < at)) next = next.nextElementSibling;
+      while (next && (pending.has(next) || next === row || homeIndex.get(next) < at)) next = next.nextElementSibling;
       listEl.insertBefore(row, next);
     }
-    listEl.append(...wanted);
-    movedRows = wanted;
+    listEl.prepend(...front);
+    listEl.append(...end);
+    movedFront = front;
+    movedEnd = end;
   }
 
   // The board has built its rows afresh, in their home order; none has moved yet.
   function listBuilt() {
     homeIndex = new Map([...listEl.children].map((row, at) => [row, at]));
-    movedRows = [];
+    movedFront = [];
+    movedEnd = [];
   }
 
   let loading = null;

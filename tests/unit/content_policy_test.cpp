@@ -51,11 +51,17 @@ std::string read_page(const char *name) {
 }
 
 // An independent reading of the document: each "<script>" without attributes up to "</script>".
+// The text of every script element without a src, classic or module.
 std::vector<std::string> bare_inline_scripts(const std::string &html) {
   std::vector<std::string> scripts;
-  for (std::size_t at = html.find("<script>"); at != std::string::npos;
-       at = html.find("<script>", at + 1)) {
-    const std::size_t start = at + 8;
+  for (std::size_t at = html.find("<script"); at != std::string::npos;
+       at = html.find("<script", at + 1)) {
+    const std::size_t tag_end = html.find('>', at);
+    if (tag_end == std::string::npos)
+      break;
+    if (html.substr(at, tag_end - at).find(" src=") != std::string::npos)
+      continue;
+    const std::size_t start = tag_end + 1;
     scripts.push_back(html.substr(start, html.find("</script>", start) - start));
   }
   return scripts;
@@ -81,7 +87,7 @@ TEST(content_policy, the_shipped_page_names_the_hash_of_its_inline_script) {
   const std::string document = read_page("index.html");
   ASSERT_FALSE(document.empty()) << "page/index.html is missing";
   const auto scripts = bare_inline_scripts(document);
-  ASSERT_FALSE(scripts.empty()) << "the page has no plain inline script";
+  ASSERT_FALSE(scripts.empty()) << "the page has no inline script";
   const auto hashes = assets.hashes_for_page("/index.html");
   for (const auto &script : scripts) {
     const std::string expected = sha256_source(script);

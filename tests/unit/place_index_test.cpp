@@ -109,36 +109,42 @@ TEST(place_index, offsets_in_use_today) {
 TEST(place_index, countries_cities_and_duplicate_names) {
   const auto source = fixture_source();
   const auto index = place_gen::write_place_index(
-      source, fixture_cities("Mumbai\tMumbai\tIN\t12691836\tAsia/Bombay\n"
-                             "San Francisco\tSan Francisco\tUS\t864816\tAmerica/Los_Angeles\n"
-                             "San Francisco\tSan Francisco\tUS\t20000\tAmerica/Los_Angeles\n"
-                             "Springfield\tSpringfield\tUS\t160000\tAmerica/New_York\n"
-                             "Springfield\tSpringfield\tUS\t110000\tAmerica/Los_Angeles\n"
-                             "Zürich\tZurich\tCH\t341730\tEurope/Zurich\n"
-                             "Hamlet\tHamlet\tUS\t900\tAmerica/New_York\n"
-                             "broken line\tUS\n"
-                             "Nowhere\tNowhere\tUS\tmany\tAmerica/New_York\n"));
-  // Zones are numbered in name order: Los_Angeles 0, New_York 1, Dubai 2, Kolkata 3, ...
+      source,
+      fixture_cities("Mumbai\tMumbai\tIN\t12691836\tAsia/Bombay\n"
+                     "San Francisco\tSan Francisco\tUS\t864816\tAmerica/Los_Angeles\n"
+                     "San Francisco\tSan Francisco\tUS\t20000\tAmerica/Los_Angeles\n"
+                     "Springfield\tSpringfield\tUS\t160000\tAmerica/New_York\n"
+                     "Springfield\tSpringfield\tUS\t110000\tAmerica/Los_Angeles\n"
+                     "Zürich\tZurich\tCH\t341730\tEurope/Zurich\n"
+                     "Pristina\tPristina\tXK\t550000\tEurope/Belgrade\n"
+                     "Hamlet\tHamlet\tUS\t900\tAmerica/New_York\n"
+                     "broken line\tUS\n"
+                     "Nowhere\tNowhere\tUS\tmany\tAmerica/New_York\n"),
+      {{"US", {"USA"}}, {"XK", {"Kosovo"}}});
+  // Zones are numbered in name order: Los_Angeles 0, New_York 1, Calcutta 2, Dubai 3, Kolkata 4,
+  // ...
   const struct {
     const char *name;
     const char *text;
     bool present;
   } cases[] = {
-      {"zones by today's name",
-       "\"zones\":[\"America/Los_Angeles\",\"America/New_York\","
+      {"zones by today's name, and countries' zones as their tables spell them",
+       "\"zones\":[\"America/Los_Angeles\",\"America/New_York\",\"Asia/Calcutta\","
        "\"Asia/Dubai\",\"Asia/Kolkata\",\"Asia/Tokyo\"",
        true},
-      {"a country of two zones lists both", "[\"US\",\"United States\",[0,1]]", true},
-      {"a zone of two countries is in each", "[\"OM\",\"Oman\",[2]]", true},
-      {"a country's zone by its old name", "[\"IN\",\"India\",[3]]", true},
+      {"a country of two zones lists both", "[\"US\",\"United States\",[0,1],[\"USA\"]]", true},
+      {"a zone of two countries is in each", "[\"OM\",\"Oman\",[3],[]]", true},
+      {"a country's zone keeps the spelling of its table", "[\"IN\",\"India\",[2],[]]", true},
+      {"a country without a table line is served by its cities' zones",
+       "[\"XK\",\"XK\",[6],[\"Kosovo\"]]", true},
       {"ambiguous abbreviation keeps its zones", "[\"PST\",[0]]", true},
-      {"an offset and its zones", "[330,[3]]", true},
-      {"a city in a zone reached through links", "Mumbai\\tIN\\t3\\n", true},
+      {"an offset and its zones", "[330,[4]]", true},
+      {"a city in a zone reached through links", "Mumbai\\tIN\\t4\\n", true},
       {"a city of a two-zone country, in its own zone only", "San Francisco\\tUS\\t0\\n", true},
       {"a name twice in one zone, once", "San Francisco\\tUS\\t0\\nSan Francisco", false},
       {"one name in two zones, in each", "Springfield\\tUS\\t1\\n", true},
       {"one name in two zones, in each (second)", "Springfield\\tUS\\t0\\n", true},
-      {"the ASCII name beside an accented one", "Zürich\\tCH\\t6\\tZurich\\n", true},
+      {"the ASCII name beside an accented one", "Zürich\\tCH\\t8\\tZurich\\n", true},
       {"small places are left out", "Hamlet", false},
       {"unreadable lines are left out", "Nowhere", false},
       {"most populous first", "\"cities\":\"Mumbai\\t", true},
@@ -167,6 +173,13 @@ std::map<std::string, std::string> city_zones(const std::string &index) {
     zones.emplace(line.substr(0, second), zone.substr(0, zone.find("\\t")));
   }
   return zones;
+}
+
+TEST(place_index, country_names_are_read_from_their_list) {
+  std::istringstream in("# code\tname\nUS\tUSA\nGB\tUK\r\nGB\tGreat Britain\nUSA\tno code\nNL\n\n");
+  const auto aliases = place_gen::read_country_aliases(in);
+  const place_gen::country_aliases expected = {{"US", {"USA"}}, {"GB", {"UK", "Great Britain"}}};
+  EXPECT_EQ(aliases, expected);
 }
 
 TEST(place_index, english_names_are_read_from_their_list) {

@@ -72,4 +72,19 @@ std::vector<english_name> add_english_names(std::vector<city> &cities,
   return unmatched;
 }
 
+country_aliases read_country_aliases(std::istream &in) {
+  country_aliases aliases;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r')
+      line.pop_back();
+    if (line.starts_with('#'))
+      continue;
+    const auto tab = line.find('\t');
+    if (tab != 2 || tab + 1 >= line.size())
+      continue;
+    aliases[line.substr(0, 2)].push_back(line.substr(tab + 1));
+  }
+  return aliases;
+}
+
 } // namespace place_gen

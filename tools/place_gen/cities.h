@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,12 @@ std::vector<english_name> read_english_names(std::istream &in);
 // that country. Returns the names that found no such city.
 std::vector<english_name> add_english_names(std::vector<city> &cities,
                                             const std::vector<english_name> &names);
+
+// Each country's two-letter code to the other names people call it by (USA, Holland).
+using country_aliases = std::map<std::string, std::vector<std::string>>;
+
+// Reads the hand-kept country names: one a line, tab-separated country code and another name of
+// that country. Lines starting with '#' and lines without both are skipped.
+country_aliases read_country_aliases(std::istream &in);
 
 } // namespace place_gen

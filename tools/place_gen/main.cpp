@@ -1,4 +1,4 @@
-// place_gen <zoneinfo dir> <cities.tsv> <english_names.tsv> <output dir>
+// place_gen <zoneinfo dir> <cities.tsv> <english_names.tsv> <country_names.tsv> <output dir>
 //
 // Writes the page's two place modules into the output folder: zone_links.js (old zone names to
 // today's) and place_index.js (countries, abbreviations and cities with their zones), from the
@@ -40,10 +40,11 @@ bool write_text(const fs::path &path, const std::string &text) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 5)
-    return fail("usage: place_gen <zoneinfo dir> <cities.tsv> <english_names.tsv> <output dir>");
+  if (argc != 6)
+    return fail("usage: place_gen <zoneinfo dir> <cities.tsv> <english_names.tsv> "
+                "<country_names.tsv> <output dir>");
   const fs::path zoneinfo = argv[1];
-  const fs::path output = argv[4];
+  const fs::path output = argv[5];
 
   place_gen::tz_source source;
   std::ifstream zi(zoneinfo / "tzdata.zi");
@@ -79,11 +80,16 @@ int main(int argc, char **argv) {
   if (!unmatched.empty())
     return fail(std::string("English names without their city in ") + argv[3]);
 
+  std::ifstream country_names(argv[4]);
+  if (!country_names)
+    return fail(std::string("cannot read ") + argv[4]);
+  const auto aliases = place_gen::read_country_aliases(country_names);
+
   std::error_code ec;
   fs::create_directories(output, ec);
   if (!write_text(output / "zone_links.js", place_gen::write_zone_links(source)) ||
       !write_text(output / "place_index.js",
-                  place_gen::write_place_index(source, std::move(cities))))
+                  place_gen::write_place_index(source, std::move(cities), aliases)))
     return fail("cannot write into " + output.string());
   return 0;
 }

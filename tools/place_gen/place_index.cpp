@@ -90,11 +90,11 @@ std::string write_zone_links(const tz_source &source) {
   return out + "\n};\n";
 }
 
-std::string write_place_index(const tz_source &source, std::vector<city> cities) {
-  std::map<std::string, std::set<std::string>> countries;
-  for (const auto &[code, zones] : source.country_zones)
-    for (const auto &zone : zones)
-      countries[code].insert(resolved(source, zone));
+std::string write_place_index(const tz_source &source, std::vector<city> cities,
+                              const country_aliases &aliases) {
+  // A country keeps the spellings its tables give (Europe/Bratislava for Slovakia, not the
+  // Europe/Prague it links to), so the page can show each country's own rows.
+  std::map<std::string, std::set<std::string>> countries = source.country_zones;
   std::map<std::string, std::set<std::string>> abbreviations;
   for (const auto &[zone, names] : source.abbreviations)
     for (const auto &name : names)
@@ -114,6 +114,10 @@ std::string write_place_index(const tz_source &source, std::vector<city> cities)
   });
   std::set<std::pair<std::string, std::string>> seen;
   std::erase_if(cities, [&seen](const city &c) { return !seen.emplace(c.name, c.zone).second; });
+  // A country the tz tables leave out (Kosovo) is served by the zones of its cities.
+  for (const auto &c : cities)
+    if (!source.country_zones.contains(c.country))
+      countries[c.country].insert(c.zone);
 
   zone_table table;
   for (const auto &[code, zones] : countries)
@@ -133,9 +137,13 @@ std::string write_place_index(const tz_source &source, std::vector<city> cities)
   bool first = true;
   for (const auto &[code, zones] : countries) {
     const auto name = source.country_names.find(code);
+    std::string other_names = "[";
+    if (const auto found = aliases.find(code); found != aliases.end())
+      for (const auto &alias : found->second)
+        other_names += (other_names.size() > 1 ? "," : "") + json_string(alias);
     out += (first ? "\n[" : ",\n[") + json_string(code) + "," +
            json_string(name == source.country_names.end() ? code : name->second) + "," +
-           json_indices(zones, table) + "]";
+           json_indices(zones, table) + "," + other_names + "]]";
     first = false;
   }
   out += "],\n\"abbreviations\":[";

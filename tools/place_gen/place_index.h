@@ -15,10 +15,12 @@ constexpr std::int64_t k_min_population = 15000;
 // The page's module of old zone names: every link name to the zone it names today.
 std::string write_zone_links(const tz_source &source);
 
-// The page's module of places: zones (by today's name), countries with their zones, time
+// The page's module of places: zones, countries with their zones (as the tz tables spell them)
+// and the other names people use for them, time
 // abbreviations and offsets from UTC (in minutes) in use today with their zones, and cities with
 // their country and zone, most populous first. A name given twice in one zone is kept once, for its
 // most populous place.
-std::string write_place_index(const tz_source &source, std::vector<city> cities);
+std::string write_place_index(const tz_source &source, std::vector<city> cities,
+                              const country_aliases &aliases = {});
 
 } // namespace place_gen

@@ -37,8 +37,9 @@ test('windows show the difference from the reference zone in hours and minutes',
     ['Europe/Paris', 'Paris', '+1 Hours'],
     ['Africa/Abidjan', 'Abidjan', 'Local Time'],
   ];
-  for (const [tz, city, offset] of cases) {
-    await popOut(page, tz);
+  for (const [i, [tz, city, offset]] of cases.entries()) {
+    // Each window opens where its row was clicked, so the next click goes beside it.
+    await popOut(page, tz, { x: 150 + i * 250, y: 30 });
     await expect(windowOf(page, city).locator('.fw-offset-val'), tz).toHaveText(offset);
   }
   await expect(page.locator('.fw-offset-val').first()).toHaveCSS('text-transform', 'uppercase');

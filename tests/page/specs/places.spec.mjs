@@ -1,4 +1,5 @@
 import { test, expect } from '@playwright/test';
+import { readFileSync } from 'node:fs';
 import {
   openBoard, listedZone, readRow, rowId, shownRows, stored, collectPageErrors, tzOffsetMinutes,
 } from './helpers.mjs';
@@ -279,4 +280,61 @@ test('labels of one zone stored under both its spellings: the one kept applies, 
   await page.keyboard.press('Enter');
   expect(await stored(page, 'velto-labels.unreadable')).toBe(labels);
   expect(JSON.parse(await stored(page, 'velto-labels'))).toEqual({ [india]: kept, 'Asia/Tokyo': 'Tokyo team' });
+});
+
+test('zones the engine lists under a linked name are found by offset, abbreviation, country and city', async ({ page }) => {
+  await openWithPlaces(page, { at: AT });
+  // [query, every spelling of a zone that must be among the rows]
+  const cases = [
+    ['UTC+1', ['Europe/Vatican'], ['Europe/San_Marino'], ['Europe/Bratislava'], ['Europe/Podgorica'], ['Europe/Busingen'], ['Arctic/Longyearbyen']],
+    ['CET', ['Europe/Vatican'], ['Europe/San_Marino'], ['Europe/Bratislava'], ['Europe/Podgorica'], ['Arctic/Longyearbyen']],
+    ['EST', ['America/Coral_Harbour', 'America/Atikokan']],
+    ['Slovakia', ['Europe/Bratislava']],
+    ['Montenegro', ['Europe/Podgorica']],
+    ['Aland Islands', ['Europe/Mariehamn']],
+    ['Caribbean Netherlands', ['America/Kralendijk']],
+    ['Sint Maarten', ['America/Lower_Princes']],
+    ['St. Martin', ['America/Marigot']],
+    ['St. Barthelemy', ['America/St_Barthelemy']],
+    ['Chuuk', ['Pacific/Chuuk', 'Pacific/Truk']],
+    ['Pohnpei', ['Pacific/Pohnpei', 'Pacific/Ponape']],
+    ['Atikokan', ['America/Atikokan', 'America/Coral_Harbour']],
+    ['Asmara', ['Africa/Asmara', 'Africa/Asmera']],
+    ['Eritrea', ['Africa/Asmara', 'Africa/Asmera']],
+  ];
+  for (const [query, ...zones] of cases) {
+    const rows = (await search(page, query)).map((row) => row.tz);
+    for (const spellings of zones) {
+      const tz = await listedZone(page, ...spellings);
+      expect(rows, `${query} finds ${tz}`).toContain(tz);
+    }
+  }
+});
+
+test('everyday names find their places first, and found-through lines name countries', async ({ page }) => {
+  await openWithPlaces(page, { at: AT });
+  const usZones = new Set(readFileSync('/usr/share/zoneinfo/zone.tab', 'utf8').split('\n')
+    .filter((line) => line.startsWith('US\t')).map((line) => line.split('\t')[2]));
+  // [query, the first row shown must be one of these, a found-through line that must show]
+  const cases = [
+    ['USA', [...usZones], 'United States'],
+    ['US', [...usZones], 'United States'],
+    ['NYC', ['America/New_York'], 'NYC, United States'],
+    ['LA', ['America/Los_Angeles'], 'LA, United States'],
+    ['SF', ['America/Los_Angeles'], 'SF, United States'],
+    ['Holland', ['Europe/Amsterdam'], 'Netherlands'],
+    ['Ivory Coast', ['Africa/Abidjan'], 'Côte d’Ivoire'],
+    ['München', ['Europe/Berlin'], 'München, Germany'],
+    ['new  york', ['America/New_York'], null],
+    ['Kosovo', ['Europe/Belgrade'], 'Kosovo'],
+  ];
+  for (const [query, firsts, via] of cases) {
+    const rows = await search(page, query);
+    expect(firsts, `${query}: first row ${rows[0]?.tz}`).toContain(rows[0]?.tz);
+    if (via) expect(rows.map((row) => row.via), query).toContain(via);
+    for (const row of rows) expect(row.via, `${query}: no bare country code`).not.toMatch(/, [A-Z]{2}$/);
+  }
+  // "St." and "Saint" are one word: both St. Petersburgs show.
+  const petersburg = (await search(page, 'St. Petersburg')).map((row) => row.via);
+  expect(petersburg).toEqual(expect.arrayContaining(['Saint Petersburg, Russia', 'St. Petersburg, United States']));
 });
