@@ -25,7 +25,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # Maintainer scripts run outside a chroot with DPKG_ROOT set, as dpkg runs them for another root.
 in_root() {
   dpkg --root="$root" --log=/dev/null --force-not-root --force-script-chrootless \
-       --force-depends --force-downgrade "$@"
+       --force-downgrade "$@"
 }
 # The TZVersion of the installed rules, read back with ICU's own tool.
 edition() {
@@ -51,6 +51,14 @@ CONTROL
   echo "$scratch/tzdata_$version.deb"
 }
 
+# dpkg processes a trigger only for a package whose dependencies are met: the scratch database
+# lists each of them as installed, without its files.
+for dep in $(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/[|(].*//'); do
+  printf 'Package: %s\nStatus: install ok installed\nVersion: 999\nArchitecture: all\n%s\n\n' \
+    "$dep" 'Maintainer: Horalo tests <tests@horalo.org>
+Description: stands in for the machine'"'"'s own package' >>"$root/var/lib/dpkg/status"
+done
+
 # Without any tzdata in the root the conversion has nothing to read: the package still installs.
 in_root -i "$deb" >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "the package did not install"; }
 built=$(edition)
@@ -67,7 +75,9 @@ cases=(
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r version first_line expected <<<"$c"
-  if ! in_root -i "$(tzdata_deb "$version" "$first_line")" >"$scratch/dpkg.log" 2>&1; then
+  # apt ends every run by processing the triggers still pending, as here.
+  if ! { in_root -i "$(tzdata_deb "$version" "$first_line")" &&
+         in_root --triggers-only --pending; } >"$scratch/dpkg.log" 2>&1; then
     cat "$scratch/dpkg.log"
     fail "installing tzdata $version failed"
   fi
