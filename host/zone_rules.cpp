@@ -5,34 +5,22 @@
 
 #include <array>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace horalo {
 namespace {
 
 constexpr const char *k_variable = "ICU_TIMEZONE_FILES_DIR";
+constexpr const char *k_system_zoneinfo = "/usr/share/zoneinfo";
 
 struct bundle_closer {
   void operator()(UResourceBundle *bundle) const { ures_close(bundle); }
 };
-
-// "2025b" -> (2025, "b"); letters run on past "z" as "za", "zb", ...
-std::optional<std::pair<int, std::string_view>> parse_version(std::string_view version) {
-  if (version.size() < 5)
-    return std::nullopt;
-  int year = 0;
-  for (const char c : version.substr(0, 4)) {
-    if (c < '0' || c > '9')
-      return std::nullopt;
-    year = year * 10 + (c - '0');
-  }
-  const auto letters = version.substr(4);
-  for (const char c : letters)
-    if (c < 'a' || c > 'z')
-      return std::nullopt;
-  return std::pair{year, letters};
-}
 
 std::optional<std::filesystem::path> executable_folder() {
   std::error_code ec;
@@ -42,24 +30,81 @@ std::optional<std::filesystem::path> executable_folder() {
   return exe.parent_path();
 }
 
+std::optional<tz_edition::edition> edition_of(const std::optional<std::string> &version) {
+  return version ? tz_edition::parse(*version) : std::nullopt;
+}
+
+// Two forks, so that the converter is nobody's zombie: the first child exits at once and is
+// reaped here, and the converter, orphaned, is reaped by init. This runs before any thread exists.
+void start_detached(const std::filesystem::path &program, const std::filesystem::path &zoneinfo,
+                    const std::filesystem::path &output) {
+  const std::string program_arg = program.string(), zoneinfo_arg = zoneinfo.string(),
+                    output_arg = output.string();
+  char if_newer[] = "--if-newer";
+  char *const argv[] = {const_cast<char *>(program_arg.c_str()), if_newer,
+                        const_cast<char *>(zoneinfo_arg.c_str()),
+                        const_cast<char *>(output_arg.c_str()), nullptr};
+  const pid_t child = fork();
+  if (child < 0)
+    return;
+  if (child == 0) {
+    if (fork() == 0) {
+      setsid();
+      // The conversion takes a second or so of CPU; the window's start comes first.
+      setpriority(PRIO_PROCESS, 0, 15);
+      if (const int null = open("/dev/null", O_RDWR); null >= 0) {
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+      }
+      execv(argv[0], argv);
+      _exit(127);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
 } // namespace
 
 bool tz_version_newer(std::string_view candidate, std::string_view current) {
-  const auto a = parse_version(candidate);
-  const auto b = parse_version(current);
-  if (!a || !b)
-    return false;
-  if (a->first != b->first)
-    return a->first > b->first;
-  if (a->second.size() != b->second.size())
-    return a->second.size() > b->second.size();
-  return a->second > b->second;
+  const auto a = tz_edition::parse(candidate);
+  const auto b = tz_edition::parse(current);
+  return a && b && *a > *b;
 }
 
-bool should_use_zone_rules(std::optional<std::string_view> inherited,
-                           std::optional<std::string_view> file_version,
-                           std::string_view icu_version) {
-  return !inherited && file_version && tz_version_newer(*file_version, icu_version);
+zone_rules_choice choose_zone_rules(const zone_rules_editions &editions) {
+  if (editions.inherited)
+    return {};
+  zone_rules_choice choice;
+  auto newest = editions.icu;
+  // An absent edition compares below every edition.
+  if (editions.shipped > newest) {
+    choice.use = zone_rules_folder::shipped;
+    newest = editions.shipped;
+  }
+  if (editions.cache > newest) {
+    choice.use = zone_rules_folder::cache;
+    newest = editions.cache;
+  }
+  choice.convert_into_cache = editions.system > newest;
+  return choice;
+}
+
+std::optional<std::filesystem::path> zone_rules_cache_folder(const char *xdg_cache_home,
+                                                             const char *home) {
+  std::filesystem::path base;
+  if (xdg_cache_home && xdg_cache_home[0] == '/')
+    base = xdg_cache_home;
+  else if (home && home[0] == '/')
+    base = std::filesystem::path(home) / ".cache";
+  else
+    return std::nullopt;
+  return base / "org.horalo.horalo" / "icu";
+}
+
+std::filesystem::path zone_rules_converter(const std::filesystem::path &exe_folder) {
+  return (exe_folder / HORALO_CONVERTER_FROM_BINDIR).lexically_normal();
 }
 
 std::optional<std::string> zone_rules_version(const std::filesystem::path &folder) {
@@ -80,26 +125,44 @@ void use_system_zone_rules() noexcept {
     const auto exe_folder = executable_folder();
     if (!exe_folder)
       return;
+    zone_rules_editions editions;
+    editions.inherited = std::getenv(k_variable) != nullptr;
+    if (editions.inherited)
+      return;
+
     // Installed: <prefix>/share/horalo/icu beside <prefix>/bin; in the build tree: icu/ beside
     // the executable.
-    const std::array candidates = {(*exe_folder / HORALO_ZONE_RULES_FROM_BINDIR).lexically_normal(),
-                                   *exe_folder / "icu"};
-    for (const auto &folder : candidates) {
-      const auto version = zone_rules_version(folder);
-      if (!version)
-        continue;
-      const char *inherited = std::getenv(k_variable);
-      UErrorCode status = U_ZERO_ERROR;
-      // This loads ICU's built-in rules into this process for good; the variable still reaches
-      // the web process, which starts later.
-      const char *icu_version = ucal_getTZDataVersion(&status);
-      if (U_SUCCESS(status) &&
-          should_use_zone_rules(inherited ? std::optional<std::string_view>(inherited)
-                                          : std::nullopt,
-                                *version, icu_version))
-        setenv(k_variable, folder.c_str(), 0);
-      return;
+    std::filesystem::path shipped;
+    for (const auto &folder :
+         {(*exe_folder / HORALO_ZONE_RULES_FROM_BINDIR).lexically_normal(), *exe_folder / "icu"}) {
+      if (const auto version = zone_rules_version(folder)) {
+        shipped = folder;
+        editions.shipped = tz_edition::parse(*version);
+        break;
+      }
     }
+    const auto cache = zone_rules_cache_folder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+    if (cache)
+      editions.cache = edition_of(zone_rules_version(*cache));
+    // TZDIR is where the C library, and with it every native clock, reads its zone files.
+    const char *tzdir = std::getenv("TZDIR");
+    const std::filesystem::path zoneinfo = tzdir && tzdir[0] == '/' ? tzdir : k_system_zoneinfo;
+    editions.system = tz_edition::read_folder(zoneinfo);
+    UErrorCode status = U_ZERO_ERROR;
+    // This loads ICU's built-in rules into this process for good; the variable still reaches
+    // the web process, which starts later.
+    const char *icu_version = ucal_getTZDataVersion(&status);
+    if (U_SUCCESS(status))
+      editions.icu = tz_edition::parse(icu_version);
+
+    const auto choice = choose_zone_rules(editions);
+    if (choice.use == zone_rules_folder::shipped)
+      setenv(k_variable, shipped.c_str(), 0);
+    else if (choice.use == zone_rules_folder::cache)
+      setenv(k_variable, cache->c_str(), 0);
+    const auto converter = zone_rules_converter(*exe_folder);
+    if (choice.convert_into_cache && cache && access(converter.c_str(), X_OK) == 0)
+      start_detached(converter, zoneinfo, *cache);
   } catch (...) {
     // Without the file the web engine keeps ICU's built-in rules: older, but the program runs.
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tz_edition.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,9 +9,12 @@
 
 namespace horalo {
 
-// Makes the web engine's Intl use zone rules built from the system's tz database: points
-// ICU_TIMEZONE_FILES_DIR at the folder holding the zoneinfo64.res built with the program, when that
-// file is newer than the rules compiled into ICU. Call it first thing in main(), before GTK or
+// Makes the web engine's Intl follow the system's tz database: points ICU_TIMEZONE_FILES_DIR at
+// the newest zoneinfo64.res Horalo has (the one installed with the program, which the package
+// converts again whenever tzdata changes, or the user's cached conversion), when it is newer than
+// the rules compiled into ICU. When the system's database is newer than all of those, it starts
+// the converter as a detached, low-priority process that writes into the user's cache for the
+// next start, so the window never waits for it. Call it first thing in main(), before GTK or
 // WebKit start: the web process inherits the environment. A value the environment already holds
 // is left as it is. This process itself keeps ICU's built-in rules, which it never uses.
 void use_system_zone_rules() noexcept;
@@ -18,11 +23,35 @@ void use_system_zone_rules() noexcept;
 // that is not a version is never newer.
 bool tz_version_newer(std::string_view candidate, std::string_view current);
 
-// Whether to set ICU_TIMEZONE_FILES_DIR, given the value the process inherited, the version of the
-// file found (if any) and the version ICU reports.
-bool should_use_zone_rules(std::optional<std::string_view> inherited,
-                           std::optional<std::string_view> file_version,
-                           std::string_view icu_version);
+// The editions that decide where the web engine takes its zone rules from; no value where there is
+// none to read.
+struct zone_rules_editions {
+  bool inherited = false;                     // ICU_TIMEZONE_FILES_DIR came from the environment
+  std::optional<tz_edition::edition> system;  // the system's zoneinfo folder
+  std::optional<tz_edition::edition> shipped; // zoneinfo64.res installed with the program
+  std::optional<tz_edition::edition> cache;   // zoneinfo64.res in the user's cache
+  std::optional<tz_edition::edition> icu;     // ICU's built-in rules
+};
+
+enum class zone_rules_folder { icu_own, shipped, cache };
+
+struct zone_rules_choice {
+  zone_rules_folder use = zone_rules_folder::icu_own;
+  bool convert_into_cache = false;
+  friend bool operator==(const zone_rules_choice &, const zone_rules_choice &) = default;
+};
+
+// The newest rules win, ICU's own on a tie, then the shipped file's; a conversion into the cache
+// is due only when the system's edition is newer than every one of them.
+zone_rules_choice choose_zone_rules(const zone_rules_editions &editions);
+
+// $XDG_CACHE_HOME/org.horalo.horalo/icu, or ~/.cache/... when that is unset or not absolute.
+std::optional<std::filesystem::path> zone_rules_cache_folder(const char *xdg_cache_home,
+                                                             const char *home);
+
+// Where the program in `exe_folder` finds the converter: installed in libexec, and at the same
+// place relative to the program in the build tree.
+std::filesystem::path zone_rules_converter(const std::filesystem::path &exe_folder);
 
 // The "TZVersion" of the zoneinfo64.res in `folder`, if it holds a readable one.
 std::optional<std::string> zone_rules_version(const std::filesystem::path &folder);

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what Horalo needs on Debian 12. Idempotent: packages already present are not fetched again.
+# Installs what Horalo needs on Debian 12. Idempotent: packages already present are not fetched again,
+# except tzdata, which is brought to the newest version the archive has: zone rules change with the
+# law, and Horalo's follow the system's.
 #   scripts/setup.sh        what building and running need
 #   scripts/setup.sh test   that plus what the tests need
 #   scripts/setup.sh bench  that plus what bench/run compares Horalo with
@@ -39,12 +41,26 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+apt_install() {
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "$@"
+}
+
 if ((${#missing[@]})); then
-  sudo=()
-  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
+  apt_install "${missing[@]}"
+elif ! "${sudo[@]}" apt-get update -qq; then
+  # Offline, the tzdata already installed still serves.
+  echo "setup.sh: could not update the package lists; tzdata stays at $(dpkg-query -W -f='${Version}' tzdata)" >&2
+fi
+
+tzdata_installed=$(dpkg-query -W -f='${Version}' tzdata 2>/dev/null || true)
+tzdata_candidate=$(apt-cache policy tzdata | sed -n 's/^ *Candidate: //p')
+if [[ -n $tzdata_candidate && $tzdata_candidate != "(none)" &&
+      $tzdata_candidate != "$tzdata_installed" ]]; then
+  apt_install --only-upgrade tzdata
+  echo "setup.sh: tzdata $tzdata_installed -> $(dpkg-query -W -f='${Version}' tzdata)"
 fi
 
 if [[ "${1:-}" == test || "${1:-}" == bench ]] && [[ -f tests/page/package-lock.json ]]; then

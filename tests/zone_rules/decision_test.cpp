@@ -31,24 +31,78 @@ TEST(zone_rules_decision, a_version_is_newer_by_year_then_letters) {
         << c.candidate << " vs " << c.current;
 }
 
-TEST(zone_rules_decision, the_variable_is_set_only_for_newer_rules_and_never_over_the_callers) {
+TEST(zone_rules_decision, the_newest_rules_win_and_only_a_newer_system_is_converted) {
+  using horalo::zone_rules_folder;
+  const auto e = [](const char *text) { return tz_edition::parse(text); };
+  const std::nullopt_t none = std::nullopt;
   const struct {
     const char *name;
-    std::optional<std::string_view> inherited;
-    std::optional<std::string_view> file_version;
-    const char *icu_version;
-    bool use;
+    bool inherited;
+    std::optional<tz_edition::edition> system, shipped, cache, icu;
+    zone_rules_folder use;
+    bool convert;
   } cases[] = {
-      {"newer file", std::nullopt, "2025b", "2022e", true},
-      {"same version", std::nullopt, "2022e", "2022e", false},
-      {"older file than an updated ICU", std::nullopt, "2025b", "2026a", false},
-      {"no readable file", std::nullopt, std::nullopt, "2022e", false},
-      {"a value from the environment", "/elsewhere", "2025b", "2022e", false},
-      {"an empty value from the environment", "", "2025b", "2022e", false},
+      {"shipped file as new as the system", false, e("2025b"), e("2025b"), none, e("2022e"),
+       zone_rules_folder::shipped, false},
+      {"system newer than the shipped file", false, e("2026f"), e("2025b"), none, e("2022e"),
+       zone_rules_folder::shipped, true},
+      {"shipped file newer than the system", false, e("2025b"), e("2026a"), none, e("2022e"),
+       zone_rules_folder::shipped, false},
+      {"ICU newer than both", false, e("2025b"), e("2025a"), none, e("2026a"),
+       zone_rules_folder::icu_own, false},
+      {"ICU as new as the system", false, e("2025b"), e("2025b"), none, e("2025b"),
+       zone_rules_folder::icu_own, false},
+      {"system newer than an updated ICU", false, e("2026f"), e("2025b"), none, e("2026a"),
+       zone_rules_folder::icu_own, true},
+      {"system unreadable", false, none, e("2025b"), none, e("2022e"), zone_rules_folder::shipped,
+       false},
+      {"system unreadable, cache newest", false, none, e("2025b"), e("2026f"), e("2022e"),
+       zone_rules_folder::cache, false},
+      {"cache present and current", false, e("2026f"), e("2025b"), e("2026f"), e("2022e"),
+       zone_rules_folder::cache, false},
+      {"cache stale, system newer still", false, e("2027a"), e("2025b"), e("2026f"), e("2022e"),
+       zone_rules_folder::cache, true},
+      {"cache stale behind a shipped file the package updated", false, e("2027a"), e("2027a"),
+       e("2026f"), e("2022e"), zone_rules_folder::shipped, false},
+      {"cache as new as the shipped file", false, e("2026f"), e("2026f"), e("2026f"), e("2022e"),
+       zone_rules_folder::shipped, false},
+      {"no shipped file, no cache", false, e("2025b"), none, none, e("2022e"),
+       zone_rules_folder::icu_own, true},
+      {"unreadable cache", false, e("2026f"), e("2025b"), none, e("2022e"),
+       zone_rules_folder::shipped, true},
+      {"nothing readable", false, none, none, none, none, zone_rules_folder::icu_own, false},
+      {"ICU's version unreadable", false, e("2025b"), e("2025b"), none, none,
+       zone_rules_folder::shipped, false},
+      {"a value from the environment", true, e("2026f"), e("2025b"), none, e("2022e"),
+       zone_rules_folder::icu_own, false},
   };
-  for (const auto &c : cases)
-    EXPECT_EQ(horalo::should_use_zone_rules(c.inherited, c.file_version, c.icu_version), c.use)
-        << c.name;
+  for (const auto &c : cases) {
+    const auto choice =
+        horalo::choose_zone_rules({c.inherited, c.system, c.shipped, c.cache, c.icu});
+    EXPECT_EQ(choice.use, c.use) << c.name;
+    EXPECT_EQ(choice.convert_into_cache, c.convert) << c.name;
+  }
+}
+
+TEST(zone_rules_decision, the_cache_lies_in_the_users_cache_folder) {
+  const struct {
+    const char *xdg_cache_home;
+    const char *home;
+    const char *expected; // nullptr: none
+  } cases[] = {
+      {"/c", "/h", "/c/org.horalo.horalo/icu"},
+      {nullptr, "/h", "/h/.cache/org.horalo.horalo/icu"},
+      {"", "/h", "/h/.cache/org.horalo.horalo/icu"},
+      {"relative", "/h", "/h/.cache/org.horalo.horalo/icu"},
+      {nullptr, nullptr, nullptr},
+      {nullptr, "relative", nullptr},
+  };
+  for (const auto &c : cases) {
+    const auto folder = horalo::zone_rules_cache_folder(c.xdg_cache_home, c.home);
+    EXPECT_EQ(folder ? folder->string() : "(none)", c.expected ? c.expected : "(none)")
+        << (c.xdg_cache_home ? c.xdg_cache_home : "(unset)") << ", "
+        << (c.home ? c.home : "(unset)");
+  }
 }
 
 TEST(zone_rules_file, its_version_is_the_system_tz_version) {

@@ -59,16 +59,50 @@ TEST(program_start, finds_the_installed_file_beside_the_program) {
   fs::copy_file(self(), prefix / "bin" / self().filename());
   fs::copy_file(self().parent_path() / "icu/zoneinfo64.res",
                 prefix / "share/horalo/icu/zoneinfo64.res");
-  const auto started = report(command_output("env -u ICU_TIMEZONE_FILES_DIR '" +
-                                  (prefix / "bin" / self().filename()).string() + "' --start"));
+  const auto started =
+      report(command_output("env -u ICU_TIMEZONE_FILES_DIR '" +
+                            (prefix / "bin" / self().filename()).string() + "' --start"));
   fs::remove_all(prefix);
   EXPECT_EQ(value(started, "variable"), (prefix / "share/horalo/icu").string());
   EXPECT_EQ(value(started, "web process rules"), system_tz_version());
 }
 
+// A tz database newer than everything Horalo has: the first start keeps the shipped rules and
+// converts into the user's cache behind the window's back; the next start uses the cache.
+TEST(program_start, converts_a_newer_system_database_into_the_cache_for_the_next_start) {
+  const auto prefix = fs::temp_directory_path() / ("horalo_cache_" + std::to_string(getpid()));
+  const auto bin = prefix / "bin", zoneinfo = prefix / "zoneinfo", cache_home = prefix / "cache";
+  const auto shipped = prefix / "share/horalo/icu";
+  const auto cached = cache_home / "org.horalo.horalo/icu";
+  fs::create_directories(bin);
+  fs::create_directories(shipped);
+  fs::create_directories(zoneinfo / "America");
+  fs::copy_file(self(), bin / self().filename());
+  fs::copy_file(self().parent_path() / "icu/zoneinfo64.res", shipped / "zoneinfo64.res");
+  const auto converter = horalo::zone_rules_converter(bin);
+  fs::create_directories(converter.parent_path());
+  fs::copy_file(horalo::zone_rules_converter(self().parent_path()), converter);
+  std::ofstream(zoneinfo / "tzdata.zi") << "# version 2099a\n";
+  fs::copy_file("/usr/share/zoneinfo/America/Vancouver", zoneinfo / "America/Vancouver");
+  const auto start = "env -u ICU_TIMEZONE_FILES_DIR TZDIR='" + zoneinfo.string() +
+                     "' XDG_CACHE_HOME='" + cache_home.string() + "' '" +
+                     (bin / self().filename()).string() + "' --start";
+
+  const auto first = report(command_output(start));
+  EXPECT_EQ(value(first, "variable"), shipped.string()) << "the first start";
+  // The converter runs detached; wait for its file (it appears whole, by a rename).
+  for (int i = 0; i < 1200 && !fs::exists(cached / "zoneinfo64.res"); ++i)
+    usleep(100'000);
+  EXPECT_EQ(horalo::zone_rules_version(cached).value_or("(none)"), "2099a");
+  const auto second = report(command_output(start));
+  EXPECT_EQ(value(second, "variable"), cached.string()) << "the next start";
+  EXPECT_EQ(value(second, "web process rules"), "2099a") << "the next start";
+  fs::remove_all(prefix);
+}
+
 TEST(program_start, leaves_a_value_from_the_environment_alone) {
-  const auto started =
-      report(command_output("env ICU_TIMEZONE_FILES_DIR=/elsewhere '" + self().string() + "' --start"));
+  const auto started = report(
+      command_output("env ICU_TIMEZONE_FILES_DIR=/elsewhere '" + self().string() + "' --start"));
   EXPECT_EQ(value(started, "variable"), "/elsewhere");
 }
 

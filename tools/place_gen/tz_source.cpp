@@ -1,5 +1,7 @@
 #include "tz_source.h"
 
+#include <tz_edition.h>
+
 #include <algorithm>
 #include <cctype>
 #include <sstream>
@@ -154,8 +156,8 @@ void read_tzdata_zi(std::istream &in, tz_source &source) {
   std::map<std::string, std::string> direct_links;
 
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("# version ", 0) == 0) {
-      release_year = year_of(line.substr(10), k_max_year);
+    if (const auto edition = tz_edition::from_version_line(line)) {
+      release_year = edition->year;
       continue;
     }
     const auto fields = fields_of(line);

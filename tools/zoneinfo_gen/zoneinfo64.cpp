@@ -3,6 +3,8 @@
 #include "icu_zone.h"
 #include "tzif.h"
 
+#include <tz_edition.h>
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -291,22 +293,12 @@ shell::result<resource> rebuild_zoneinfo64(const resource &icu,
 }
 
 shell::result<std::string> read_tz_version(const std::filesystem::path &zoneinfo_dir) {
-  std::ifstream in(zoneinfo_dir / "tzdata.zi");
-  std::string line;
-  constexpr std::string_view prefix = "# version ";
-  const auto version = std::getline(in, line) && line.starts_with(prefix)
-                           ? line.substr(prefix.size())
-                           : std::string();
-  // "2025b": a year and one or more letters.
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  const auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
-  const bool well_formed = version.size() > 4 &&
-                           std::all_of(version.begin(), version.begin() + 4, digit) &&
-                           std::all_of(version.begin() + 4, version.end(), letter);
-  if (!well_formed)
-    return shell::error{"no \"# version <year><letter>\" line at the top of " +
-                        (zoneinfo_dir / "tzdata.zi").string()};
-  return version;
+  const auto edition = tz_edition::read_folder(zoneinfo_dir);
+  if (!edition)
+    return shell::error{"no tz edition (\"# version <year><letter>\" at the top of tzdata.zi, or "
+                        "+VERSION) in " +
+                        zoneinfo_dir.string()};
+  return edition->text();
 }
 
 } // namespace zoneinfo_gen
