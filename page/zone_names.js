@@ -25,8 +25,8 @@ function editDistance(a, b) {
 }
 
 // engineZones: the engine's identifiers. Returns today's identifier per renamed zone (current), the
-// engine's identifier for any spelling of a zone (engineIdOf), and the tz database's answer to
-// which zone a name means today (todayOf).
+// tz database's answer to which zone a name means today (todayOf), its links, and adoptStored,
+// which moves pins and labels stored under another spelling of a listed zone onto it.
 function nameZones(engineZones) {
   const listed = new Set(engineZones);
   const claims = new Map();
@@ -68,10 +68,10 @@ function nameZones(engineZones) {
     }
     return { pinned: [...new Set(pinned.map(engineIdOf))], labels: adopted, whole };
   };
-  return { current, engineIdOf, todayOf, links, adoptStored };
+  return { current, todayOf, links, adoptStored };
 }
 
-// Gives the board the naming of its zones: { current, engineIdOf, todayOf, links, adoptStored }.
+// Gives the board the naming of its zones: { current, todayOf, links, adoptStored }.
 export function setUp(board) {
   return nameZones(board.zones());
 }
