@@ -237,7 +237,10 @@ TEST(place_index, names_cannot_break_out_of_their_string) {
   const auto index = place_gen::write_place_index(
       source,
       fixture_cities("Quote\" \\ \xE2\x80\xA8</script>\tQuote\tUS\t50000\tAmerica/New_York\n"));
-  EXPECT_NE(index.find("Quote\\\" \\\\ \\u2028</script>\\tUS"), std::string::npos) << index;
+  EXPECT_NE(index.find("Quote\\\" \\\\ \\u2028\\u003c/script\\u003e\\tUS"), std::string::npos)
+      << index;
+  for (const std::string_view raw : {"</script", "\xE2\x80\xA8"})
+    EXPECT_EQ(index.find(raw), std::string::npos) << "a raw " << raw << " in " << index;
 }
 
 } // namespace
