@@ -1,5 +1,6 @@
 #include "app_config.h"
 
+#include "horalo_version.h"
 #include "permissions_data.h"
 #include "shell/page_scripts.h"
 #include "window_icon.h"
@@ -24,7 +25,7 @@ shell::window_config main_window() {
 
 shell::app_context build_app_context(shell::asset_provider assets) {
   shell::app_config config{
-      .id = {.product_name = "horalo", .version = "2.0.4", .identifier = k_identifier},
+      .id = {.product_name = "horalo", .version = HORALO_VERSION, .identifier = k_identifier},
       .windows = {main_window()},
       .security = {.content_security_policy = k_content_security_policy},
       .global_bridge = true,
@@ -32,7 +33,7 @@ shell::app_context build_app_context(shell::asset_provider assets) {
   };
   shell::package_info package{
       .name = "horalo",
-      .version = {2, 0, 4},
+      .version = {HORALO_VERSION_MAJOR, HORALO_VERSION_MINOR, HORALO_VERSION_PATCH},
       .author = "you",
       .description = "A world clock and time-zone converter",
       .package_name = "horalo",

@@ -12,6 +12,9 @@ namespace horalo {
 namespace {
 
 constexpr int k_failure_status = 101;
+// The context builder runs here. Ours only copies compiled-in tables and points at the asset
+// table, but a builder is application code, so it gets the 8 MiB a Linux main thread has by
+// default rather than whatever the C library gives new threads. Untouched pages cost no memory.
 constexpr std::size_t k_context_stack_bytes = 8 * 1024 * 1024;
 
 int fail(const char *what, const std::string &detail) {

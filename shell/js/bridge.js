@@ -1,36 +1,55 @@
 // The shell's global bridge. The backend wraps this script, the plug-ins' additions and a final
 // installBridge() call in one function, so modules can be added before the object is frozen. The
 // wrapper also defines bridgeKey, which marks calls as coming from this top-level document.
+//
+// The page's own scripts run later and may replace any global or prototype method, so everything
+// a call uses is taken now, and a message is built on an object without a prototype: no function
+// the page can replace ever sees the message, and with it the key.
 const bridgeChannel = window.webkit && window.webkit.messageHandlers &&
   window.webkit.messageHandlers.skiff;
-const bridgeModules = {};
+const postToChannel = bridgeChannel && bridgeChannel.postMessage;
+const callWith = Reflect.apply;
+const toJson = JSON.stringify;
+const fromJson = JSON.parse;
+const freeze = Object.freeze;
+const assign = Object.assign;
+const defineProperty = Object.defineProperty;
+const createObject = Object.create;
+const thenOf = Promise.prototype.then;
+const rejected = Promise.reject.bind(Promise);
+const bridgeModules = createObject(null);
 let nextCallId = 1;
 
 function invoke(op, args) {
-  if (typeof op !== 'string') return Promise.reject('operation name must be a string');
+  if (typeof op !== 'string') return rejected('operation name must be a string');
   const id = nextCallId++;
-  let message;
+  const message = createObject(null);
+  message.id = id;
+  message.op = op;
+  message.args = args === undefined ? createObject(null) : args;
+  message.key = bridgeKey;
+  let text;
   try {
-    message = JSON.stringify({ id, op, args: args === undefined ? {} : args, key: bridgeKey });
+    text = toJson(message);
   } catch (failure) {
-    return Promise.reject('arguments cannot be sent: ' + failure);
+    return rejected('arguments cannot be sent: ' + failure);
   }
-  return bridgeChannel.postMessage(message).then((text) => {
-    const reply = JSON.parse(text);
+  return callWith(thenOf, callWith(postToChannel, bridgeChannel, [text]), [(replyText) => {
+    const reply = fromJson(replyText);
     if (reply.id !== id) throw 'reply for call ' + reply.id + ' reached call ' + id;
     if (!reply.ok) throw reply.error;
     return reply.value;
-  });
+  }]);
 }
 
 function defineModule(name, operations) {
-  bridgeModules[name] = Object.freeze(operations);
+  bridgeModules[name] = freeze(operations);
 }
 
 defineModule('window', {
   current() {
     const call = (operation) => () => invoke('skiff:window.' + operation);
-    return Object.freeze({
+    return freeze({
       minimize: call('minimize'),
       toggleMaximize: call('toggle_maximize'),
       close: call('close'),
@@ -55,8 +74,8 @@ defineModule('desktop', {
 
 function installBridge() {
   if (!bridgeChannel) return;
-  const bridge = Object.freeze(Object.assign({ invoke }, bridgeModules));
-  Object.defineProperty(window, 'skiff', {
+  const bridge = freeze(assign({ invoke }, bridgeModules));
+  defineProperty(window, 'skiff', {
     value: bridge, writable: false, enumerable: false, configurable: false,
   });
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a desktop finds there: a valid launcher
 # entry whose icon, executable and window class all resolve, the hicolor icons at their sizes, and
-# metainfo that launches that entry.
+# metainfo that launches that entry and names the project's version as its release.
 #   check_install.sh <build dir> <scratch dir>
 set -euo pipefail
 build=$1
@@ -41,6 +41,9 @@ if [[ -f $metainfo ]]; then
   grep -q "<id>$id</id>" "$metainfo" || fail "the metainfo id is not $id"
   grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $id.desktop"
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+  grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\"" "$metainfo" ||
+    fail "the metainfo names no release of the project's version $version"
 else
   fail "no metainfo at ${metainfo#$root}"
 fi

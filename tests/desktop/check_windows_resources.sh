@@ -3,6 +3,7 @@
 # our own .res reader checks the icon group, the version block and the manifest entry field by
 # field; wrestool lists and extracts them from a PE image that holds only these resources.
 #   check_windows_resources.sh <source dir> <build dir> <scratch dir> <res_dump> <windres> <ld>
+#                              <project version>
 set -euo pipefail
 src=$1/host/windows
 build=$2
@@ -10,6 +11,7 @@ out=$3
 res_dump=$4
 windres=$5
 ld=$6
+version=$7
 
 ico=$build/icons/icon.ico
 [[ -f $ico ]] || { echo "FAIL: $ico is not built" >&2; exit 1; }
@@ -25,14 +27,14 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 "$res_dump" "$out/horalo.res" >"$out/dump.txt"
-cat >"$out/expected.txt" <<'EXPECTED'
+cat >"$out/expected.txt" <<EXPECTED
 type=3 name=1 language=1033
   png 250x250
 type=14 name=32512 language=1033
   reserved=0 type=1 entries=1
   entry 1: 250x250 colours=0 reserved=0 planes=1 bits=32 icon=1 size-matches=yes
 type=16 name=1 language=1033
-  fixed signature=0xfeef04bd struct=0x10000 file=2.0.4.0 product=2.0.4.0 flags-mask=0x3f flags=0x0 os=0x40004 type=0x1 subtype=0x0
+  fixed signature=0xfeef04bd struct=0x10000 file=$version.0 product=$version.0 flags-mask=0x3f flags=0x0 os=0x40004 type=0x1 subtype=0x0
   StringFileInfo/000004b0/CompanyName="The Horalo developers"
   StringFileInfo/000004b0/FileDescription="horalo"
   StringFileInfo/000004b0/FileVersion="0.1.0"

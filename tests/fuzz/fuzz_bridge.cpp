@@ -2,6 +2,7 @@
 // is well-formed JSON that cannot end the script it is placed in.
 
 #include "bridge_message.h"
+#include "script_json.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Any text the page hands the opener as a URL is judged without a crash, and whatever the scope
 // lets through is short, visible, valid UTF-8, of one of the four shipped schemes and, for mail,
-// asks for no attachment.
+// carries no parameter but the fields of a message (to, cc, bcc, subject, body, in-reply-to).
 
 #include "percent_decode.h"
 #include "url_scope.h"
@@ -10,6 +10,8 @@
 #include "fuzz_input.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -27,24 +29,30 @@ std::string lowered_and_decoded(std::string text) {
   return text;
 }
 
-bool names_attachment(const std::string &decoded) {
-  for (const std::string_view name : {"attach", "attachment"})
-    for (std::size_t at = decoded.find(name); at != std::string::npos;
-         at = decoded.find(name, at + 1)) {
-      std::size_t before = at;
-      while (before > 0 && static_cast<unsigned char>(decoded[before - 1]) <= 0x20)
-        --before;
-      std::size_t after = at + name.size();
-      while (after < decoded.size() && static_cast<unsigned char>(decoded[after]) <= 0x20)
-        ++after;
-      const bool starts = before > 0 && (decoded[before - 1] == '?' || decoded[before - 1] == '&' ||
-                                         decoded[before - 1] == ';');
-      const bool ends = after == decoded.size() || decoded[after] == '=' || decoded[after] == '&' ||
-                        decoded[after] == ';' || decoded[after] == '?';
-      if (starts && ends && decoded.find('?') < at)
-        return true;
-    }
-  return false;
+// Every name between "?", "&" or ";" and the next "=" (or the end of its parameter), blanks
+// around it cut, is empty or one of the fields a message is written with.
+bool names_only_message_fields(const std::string &decoded) {
+  const std::size_t query = decoded.find('?');
+  if (query == std::string::npos)
+    return true;
+  std::size_t start = query + 1;
+  for (;;) {
+    std::size_t end = decoded.size();
+    for (const char separator : {'&', ';', '?'})
+      end = std::min(end, decoded.find(separator, start));
+    std::string_view name = std::string_view(decoded).substr(start, end - start);
+    name = name.substr(0, name.find('='));
+    while (!name.empty() && static_cast<unsigned char>(name.front()) <= 0x20)
+      name.remove_prefix(1);
+    while (!name.empty() && static_cast<unsigned char>(name.back()) <= 0x20)
+      name.remove_suffix(1);
+    if (!name.empty() && name != "to" && name != "cc" && name != "bcc" && name != "subject" &&
+        name != "body" && name != "in-reply-to")
+      return false;
+    if (end == decoded.size())
+      return true;
+    start = end + 1;
+  }
 }
 
 } // namespace
@@ -76,6 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string_view scheme = std::string_view(*seen).substr(0, seen->find(':'));
   require(scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "tel");
   if (scheme == "mailto")
-    require(!names_attachment(lowered_and_decoded(*seen)));
+    require(names_only_message_fields(lowered_and_decoded(*seen)));
   return 0;
 }

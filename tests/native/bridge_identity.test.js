@@ -137,3 +137,56 @@ test('revealItem takes only absolute paths of items that exist', async () => {
     assert.deepEqual(openPath, { ok: false, error: 'Command skiff:opener.open_path not allowed by ACL' });
   });
 });
+
+test('page script that replaces what the bridge calls never sees the key, and the call still works', async () => {
+  // Each route is installed by the page after the bridge, records what passes through it, and is
+  // exercised once directly, so a route that records nothing cannot pass unnoticed.
+  const routes = {
+    'JSON.stringify': `
+      const original = JSON.stringify;
+      JSON.stringify = function (value, ...rest) {
+        const text = original.call(JSON, value, ...rest);
+        seen.push(String(text));
+        return text;
+      };
+      JSON.stringify({ probe: 1 });`,
+    'Object.prototype.toJSON': `
+      Object.defineProperty(Object.prototype, 'toJSON', {
+        configurable: true,
+        value: function () {
+          seen.push(Object.entries(this).map(([k, v]) => k + '=' + String(v)).join(','));
+          return this;
+        },
+      });
+      JSON.stringify({ probe: 1 });`,
+    "the message handler's postMessage": `
+      const handler = window.webkit.messageHandlers.skiff;
+      const prototype = Object.getPrototypeOf(handler);
+      const original = prototype.postMessage;
+      const spy = function (message) {
+        seen.push(String(message));
+        return original.call(this, message);
+      };
+      prototype.postMessage = spy;
+      try { handler.postMessage = spy; } catch {}
+      window.webkit.messageHandlers.skiff.postMessage('{"id":0,"op":"probe"}').catch(() => {});`,
+  };
+  for (const [route, install] of Object.entries(routes)) {
+    await withSession(desktop, async (page) => {
+      const result = await page.executeAsync(`
+        const done = arguments[0];
+        const seen = [];
+        ${install}
+        const probed = seen.length;
+        window.skiff.invoke('greet', { name: 'Ada' })
+          .then((value) => ({ ok: true, value }), (error) => ({ ok: false, error: String(error) }))
+          .then((outcome) => done({ probed, seen, outcome }));
+      `);
+      assert.ok(result.probed > 0, `${route}: the page's replacement is in place`);
+      const leaks = result.seen.filter((text) => /[0-9a-f]{32}/.test(text));
+      assert.deepEqual(leaks, [], `${route} saw the bridge key`);
+      assert.equal(result.outcome.ok, true, `${route}: ${JSON.stringify(result.outcome)}`);
+      assert.match(result.outcome.value, /^Hello, Ada!/, route);
+    });
+  }
+});

@@ -1,4 +1,5 @@
 #include "bridge_message.h"
+#include "script_json.h"
 
 #include <gtest/gtest.h>
 

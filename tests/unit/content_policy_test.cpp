@@ -98,6 +98,29 @@ TEST(content_policy, the_shipped_page_names_the_hash_of_its_inline_script) {
   EXPECT_TRUE(assets.hashes_for_page("/missing.html").empty());
 }
 
+// A handler attribute runs only when the policy names the hash of its value, the text between the
+// quotes, and says 'unsafe-hashes'; the board's right-click guard is one.
+TEST(content_policy, the_shipped_policy_names_the_hash_of_the_body_handler) {
+  const std::string document = read_page("index.html");
+  const std::string attribute = "oncontextmenu=\"";
+  const std::size_t body = document.find("<body");
+  ASSERT_NE(body, std::string::npos) << "page/index.html has no body";
+  const std::size_t start = document.find(attribute, body);
+  ASSERT_NE(start, std::string::npos) << "the body has no oncontextmenu handler";
+  const std::size_t value = start + attribute.size();
+  const std::string handler = document.substr(value, document.find('"', value) - value);
+
+  const std::string policy = shell::policy_with_script_hashes(
+      horalo::k_content_security_policy,
+      shell::asset_provider(horalo::page_assets()).hashes_for_page("/index.html"));
+  for (const std::string &source : {sha256_source(handler), std::string("'unsafe-hashes'")})
+    EXPECT_NE(policy.find(source), std::string::npos)
+        << source << " (for " << handler << ") in " << policy;
+  // The oracle itself, against the digest `openssl dgst -sha256 -binary | base64` gives.
+  EXPECT_EQ(sha256_source("return false;"),
+            "'sha256-2rvfFrggTCtyF5WOiTri1gDS8Boibj4Njn0e+VCBmDI='");
+}
+
 TEST(content_policy, the_shipped_policy_keeps_scripts_frames_and_fetches_at_home) {
   const std::string policy = shell::policy_with_script_hashes(
       horalo::k_content_security_policy,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -104,6 +105,33 @@ TEST(place_index, offsets_in_use_today) {
     ASSERT_TRUE(source.offsets.contains(c.zone));
     EXPECT_EQ(source.offsets.at(c.zone), c.minutes);
   }
+}
+
+// A negative offset with minutes is negative as a whole: -3:30 is three and a half hours west.
+TEST(place_index, offsets_west_of_utc_keep_their_minutes) {
+  std::istringstream zi(R"(# version 2025b
+R C 2007 ma - Mar Su>=8 2 1 D
+R C 2007 ma - N Su>=1 2 0 S
+Z America/St_Johns -3:30:52 - LMT 1884
+-3:30 C N%sT
+Z Pacific/Marquesas -9:18 - LMT 1912 O
+-9:30 - %z
+)");
+  place_gen::tz_source source;
+  place_gen::read_tzdata_zi(zi, source);
+  const struct {
+    const char *zone;
+    std::set<int> minutes;
+  } cases[] = {
+      {"America/St_Johns", {-210, -150}},
+      {"Pacific/Marquesas", {-570}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.zone);
+    ASSERT_TRUE(source.offsets.contains(c.zone));
+    EXPECT_EQ(source.offsets.at(c.zone), c.minutes);
+  }
+  EXPECT_EQ(source.abbreviations.at("America/St_Johns"), (std::set<std::string>{"NDT", "NST"}));
 }
 
 TEST(place_index, countries_cities_and_duplicate_names) {
@@ -250,7 +278,10 @@ TEST(place_index, names_cannot_break_out_of_their_string) {
   const auto index = place_gen::write_place_index(
       source,
       fixture_cities("Quote\" \\ \xE2\x80\xA8</script>\tQuote\tUS\t50000\tAmerica/New_York\n"));
-  EXPECT_NE(index.find("Quote\\\" \\\\ \\u2028</script>\\tUS"), std::string::npos) << index;
+  EXPECT_NE(index.find("Quote\\\" \\\\ \\u2028\\u003c/script\\u003e\\tUS"), std::string::npos)
+      << index;
+  for (const std::string_view raw : {"</script", "\xE2\x80\xA8"})
+    EXPECT_EQ(index.find(raw), std::string::npos) << "a raw " << raw << " in " << index;
 }
 
 } // namespace

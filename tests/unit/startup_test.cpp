@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -30,6 +31,16 @@ TEST(startup, the_shipped_context_describes_one_frameless_main_window) {
   EXPECT_EQ(context.default_window_icon.width, 250);
   EXPECT_EQ(context.default_window_icon.pixels.size(), 250u * 250u * 4u);
   EXPECT_TRUE(context.assets.get("/index.html").has_value());
+}
+
+// Installers, the app module and WebDriver sessions all read the version; each must show the one
+// set in CMakeLists.txt.
+TEST(startup, the_shipped_context_carries_the_project_version) {
+  const shell::app_context context = horalo::build_shipped_context();
+  const auto &v = context.package.version;
+  EXPECT_EQ(context.config.id.version, HORALO_PROJECT_VERSION);
+  EXPECT_EQ(std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch),
+            HORALO_PROJECT_VERSION);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ TEST(opener_url_scope, mailto_urls_that_ask_for_attachments_are_refused) {
   const std::vector<url_case> cases{
       {"plain mail", "mailto:a@example.com?subject=Hi&body=See%20you", true},
       {"attach named in a body", "mailto:a@example.com?body=please%20attach%20it", true},
-      {"a longer name", "mailto:a@example.com?attached=1", true},
+      {"a longer name is no message field either", "mailto:a@example.com?attached=1", false},
       {"attach", "mailto:a@example.com?attach=/home/u/.ssh/id_rsa", false},
       {"attachment", "mailto:a@example.com?attachment=/etc/passwd", false},
       {"after another parameter", "mailto:a@example.com?subject=x&attach=/etc/passwd", false},
@@ -82,6 +82,43 @@ TEST(opener_url_scope, mailto_urls_that_ask_for_attachments_are_refused) {
       {"without a value", "mailto:a@example.com?attach", false},
       {"blank before the equals sign", "mailto:a@example.com?attach%20=/etc/passwd", false},
       {"no recipient", "mailto:?attach=/etc/passwd", false},
+  };
+  for (const url_case &c : cases)
+    EXPECT_EQ(authority.url_in_scope("opener", c.url), c.opens) << c.name;
+}
+
+// Some clients put a file named by "insert" into the body, and who knows what else they read: a
+// mail address opens only with the fields a message is written with.
+TEST(opener_url_scope, mailto_urls_carry_only_the_fields_of_a_message) {
+  const shell::permission_authority authority = horalo::make_permission_authority();
+  const std::vector<url_case> cases{
+      {"every field",
+       "mailto:a@example.com?to=b@example.com&cc=c@example.com&bcc=d@example.com&subject=Hi"
+       "&body=See%20you&in-reply-to=%3Cid@example.com%3E",
+       true},
+      {"fields in capitals", "MAILTO:a@example.com?SUBJECT=Hi&In-Reply-To=x&Cc=b@example.com",
+       true},
+      {"an escaped field name", "mailto:a@example.com?%73ubject=Hi", true},
+      {"an equals sign in a value", "mailto:a@example.com?body=a=b", true},
+      {"empty parameters", "mailto:a@example.com?&subject=x&", true},
+      {"no parameters", "mailto:a@example.com?", true},
+      {"insert", "mailto:a@example.com?insert=/etc/passwd", false},
+      {"insert after a body", "mailto:a@example.com?body=hi&insert=/etc/passwd", false},
+      {"insert in capitals", "mailto:a@example.com?INSERT=/etc/passwd", false},
+      {"insert escaped", "mailto:a@example.com?%69nsert=/etc/passwd", false},
+      {"insert escaped twice", "mailto:a@example.com?%2569nsert=/etc/passwd", false},
+      {"insert after a semicolon", "mailto:a@example.com?subject=x;insert=/etc/passwd", false},
+      {"insert hidden in an escaped body", "mailto:a@example.com?body=x%26insert%3D/etc/passwd",
+       false},
+      {"insert with a blank before the equals sign", "mailto:a@example.com?insert%20=/etc/passwd",
+       false},
+      {"a name behind an escaped zero-width space",
+       "mailto:a@example.com?%E2%80%8Battach=/etc/passwd", false},
+      {"any other parameter", "mailto:a@example.com?x-mailer=1", false},
+      {"a parameter without a value", "mailto:a@example.com?subject=x&keep", false},
+      // A client that decodes twice reads what follows the & as a parameter of its own.
+      {"an escaped & in a body", "mailto:a@example.com?body=Tom%20%26%20Jerry", false},
+      {"other schemes keep their queries", "https://example.com/?insert=/etc/passwd", true},
   };
   for (const url_case &c : cases)
     EXPECT_EQ(authority.url_in_scope("opener", c.url), c.opens) << c.name;
@@ -104,6 +141,8 @@ TEST(opener_url_scope, hidden_unicode_characters_are_refused) {
       {"next line (C1 control)", "https://example.com/\xC2\x85x", false},
       {"line separator", "https://example.com/\xE2\x80\xA8x", false},
       {"paragraph separator", "https://example.com/\xE2\x80\xA9x", false},
+      {"narrow no-break space", "https://example.com/a\xE2\x80\xAFx", false},
+      {"medium mathematical space", "https://example.com/a\xE2\x81\x9Fx", false},
       {"no-break space inside",
        "https://example.com/a\xC2\xA0"
        "b",

@@ -1,7 +1,8 @@
 #include "place_index.h"
 
+#include "script_json.h"
+
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <utility>
@@ -9,33 +10,6 @@
 namespace place_gen {
 
 namespace {
-
-// A JSON string, also safe as a JavaScript literal: line and paragraph separators are escaped.
-std::string json_string(const std::string &text) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (text[i] == '"' || text[i] == '\\') {
-      out += '\\';
-      out += text[i];
-    } else if (text[i] == '\n') {
-      out += "\\n";
-    } else if (text[i] == '\t') {
-      out += "\\t";
-    } else if (byte < 0x20 || byte == 0x7f) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      out += escape;
-    } else if (byte == 0xe2 && i + 2 < text.size() && text[i + 1] == '\x80' &&
-               (text[i + 2] == '\xa8' || text[i + 2] == '\xa9')) {
-      out += text[i + 2] == '\xa8' ? "\\u2028" : "\\u2029";
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out + "\"";
-}
 
 std::string resolved(const tz_source &source, const std::string &zone) {
   const auto link = source.links.find(zone);
@@ -60,7 +34,7 @@ public:
   std::string json() const {
     std::string out = "[";
     for (const auto &[zone, index] : m_index)
-      out += (index ? "," : "") + json_string(zone);
+      out += (index ? "," : "") + shell::encode_for_script(zone);
     return out + "]";
   }
 
@@ -84,7 +58,8 @@ std::string write_zone_links(const tz_source &source) {
   std::string out = "export default {";
   bool first = true;
   for (const auto &[name, target] : source.links) {
-    out += (first ? "\n" : ",\n") + json_string(name) + ":" + json_string(target);
+    out += (first ? "\n" : ",\n") + shell::encode_for_script(name) + ":" +
+           shell::encode_for_script(target);
     first = false;
   }
   return out + "\n};\n";
@@ -140,16 +115,19 @@ std::string write_place_index(const tz_source &source, std::vector<city> cities,
     std::string other_names = "[";
     if (const auto found = aliases.find(code); found != aliases.end())
       for (const auto &alias : found->second)
-        other_names += (other_names.size() > 1 ? "," : "") + json_string(alias);
-    out += (first ? "\n[" : ",\n[") + json_string(code) + "," +
-           json_string(name == source.country_names.end() ? code : name->second) + "," +
-           json_indices(zones, table) + "," + other_names + "]]";
+        other_names += (other_names.size() > 1 ? "," : "") + shell::encode_for_script(alias);
+    out += (first ? "
+[" : ",
+[") + shell::encode_for_script(code) + "," +
+           shell::encode_for_script(name == source.country_names.end() ? code : name->second) +
+           "," + json_indices(zones, table) + "," + other_names + "]]";
     first = false;
   }
   out += "],\n\"abbreviations\":[";
   first = true;
   for (const auto &[name, zones] : abbreviations) {
-    out += (first ? "\n[" : ",\n[") + json_string(name) + "," + json_indices(zones, table) + "]";
+    out += (first ? "\n[" : ",\n[") + shell::encode_for_script(name) + "," +
+           json_indices(zones, table) + "]";
     first = false;
   }
   out += "],\n\"offsets\":[";
@@ -167,7 +145,7 @@ std::string write_place_index(const tz_source &source, std::vector<city> cities,
       lines += '\t' + c.ascii_name;
     lines += '\n';
   }
-  out += "],\n\"cities\":" + json_string(lines) + "\n};\n";
+  out += "],\n\"cities\":" + shell::encode_for_script(lines) + "\n};\n";
   return out;
 }
 

@@ -112,33 +112,4 @@ std::string encode_bridge_reply(std::optional<std::int64_t> id, bool ok,
   }
 }
 
-std::string encode_for_script(const nlohmann::json &value) {
-  std::string text;
-  try {
-    text = dump(value);
-  } catch (const std::exception &) {
-    return "null";
-  }
-  // These bytes only occur inside JSON strings, where a \u escape means the same character.
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c == '<') {
-      out += "\\u003c";
-    } else if (c == '>') {
-      out += "\\u003e";
-    } else if (c == '&') {
-      out += "\\u0026";
-    } else if (c == '\xE2' && at + 2 < text.size() && text[at + 1] == '\x80' &&
-               (text[at + 2] == '\xA8' || text[at + 2] == '\xA9')) {
-      out += text[at + 2] == '\xA8' ? "\\u2028" : "\\u2029";
-      at += 2;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 } // namespace shell

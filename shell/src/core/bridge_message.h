@@ -31,8 +31,4 @@ std::variant<bridge_request, bridge_message_error> parse_bridge_message(std::str
 std::string encode_bridge_reply(std::optional<std::int64_t> id, bool ok,
                                 const nlohmann::json &payload);
 
-// JSON text that is safe to splice into a script evaluated in the page: besides JSON's own
-// escapes, "<", ">", "&", U+2028 and U+2029 are written as \u escapes.
-std::string encode_for_script(const nlohmann::json &value);
-
 } // namespace shell

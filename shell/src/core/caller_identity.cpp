@@ -31,9 +31,20 @@ std::string origin_of_uri(std::string_view uri) {
   return origin;
 }
 
+bool is_page_address(std::string_view uri, std::string_view page_origin) {
+  if (page_origin.empty() || !uri.starts_with(page_origin))
+    return false;
+  const std::string_view rest = uri.substr(page_origin.size());
+  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
+}
+
+bool shows_our_page(std::string_view view_uri, bool load_failed, std::string_view page_origin) {
+  return !load_failed && is_page_address(view_uri, page_origin);
+}
+
 bool is_our_document(const caller_report &caller, std::string_view page_origin) {
-  return !caller.load_failed && !caller.page_key.empty() && same_key(caller.key, caller.page_key) &&
-         origin_of_uri(caller.view_uri) == page_origin;
+  return shows_our_page(caller.view_uri, caller.load_failed, page_origin) &&
+         !caller.page_key.empty() && same_key(caller.key, caller.page_key);
 }
 
 } // namespace shell

@@ -1,6 +1,6 @@
 #include "page_event.h"
 
-#include "bridge_message.h"
+#include "script_json.h"
 
 namespace shell {
 

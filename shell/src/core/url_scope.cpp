@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace shell {
@@ -89,8 +90,13 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// Some mail clients attach local files named by an "attach" or "attachment" parameter.
-bool asks_for_attachment(std::string_view lowered_mailto) {
+// Mail clients read more than they show: some attach local files named by "attach" or
+// "attachment", some put a file named by "insert" into the body. Only the fields a message is
+// written with may come along.
+constexpr std::array<std::string_view, 6> k_mail_parameters{"to",      "cc",   "bcc",
+                                                            "subject", "body", "in-reply-to"};
+
+bool holds_other_mail_parameter(std::string_view lowered_mailto) {
   const std::string decoded = fully_decoded(lowered_mailto);
   const std::size_t query = decoded.find('?');
   if (query == std::string::npos)
@@ -101,7 +107,8 @@ bool asks_for_attachment(std::string_view lowered_mailto) {
     std::string_view parameter = rest.substr(0, end);
     std::string name(trimmed(parameter.substr(0, parameter.find('='))));
     std::transform(name.begin(), name.end(), name.begin(), to_lower);
-    if (name == "attach" || name == "attachment")
+    if (!name.empty() && std::find(k_mail_parameters.begin(), k_mail_parameters.end(), name) ==
+                             k_mail_parameters.end())
       return true;
     if (end == std::string_view::npos)
       return false;
@@ -124,7 +131,7 @@ std::optional<std::string> url_for_scope(std::string_view url) {
       return std::nullopt;
     result[i] = to_lower(c);
   }
-  if (std::string_view(result).starts_with("mailto:") && asks_for_attachment(result))
+  if (std::string_view(result).starts_with("mailto:") && holds_other_mail_parameter(result))
     return std::nullopt;
   return result;
 }

@@ -29,7 +29,8 @@ std::string make_page_key() {
   return key;
 }
 
-// The key lives in the closure around the bridge, out of reach of the page's globals.
+// The key lives in the closure around the bridge, which takes every built-in it calls before the
+// page's scripts run, so no global or prototype the page replaces ever sees it.
 std::string compose_bridge_script(const app_context &context, std::string_view page_key) {
   std::string script = "(() => {\n'use strict';\nconst bridgeKey = '";
   script += page_key;

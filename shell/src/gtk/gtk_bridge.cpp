@@ -11,7 +11,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,51 +19,27 @@ namespace {
 
 constexpr const char *k_handler_name = "skiff";
 
-// The engine's reply handle for one call, answered exactly once: the first answer goes, later ones
-// are dropped, and a call that nobody answered gets a fixed error when the handle goes. It holds
-// its own references, so an operation may answer after the signal handler has returned.
-class pending_reply {
+// Carries one call's answer to the engine's reply handle. When to answer is the responder's
+// business; this only makes sure that whatever it hands over reaches the page as a reply.
+class engine_reply {
 public:
-  pending_reply(WebKitScriptMessageReply *reply, JSCContext *js) noexcept
-      : m_reply(webkit_script_message_reply_ref(reply)),
-        m_js(static_cast<JSCContext *>(g_object_ref(js))) {}
-  pending_reply(const pending_reply &) = delete;
-  pending_reply &operator=(const pending_reply &) = delete;
-  ~pending_reply() {
-    send_fixed("the call ended without an answer");
-    webkit_script_message_reply_unref(m_reply);
-    g_object_unref(m_js);
-  }
+  engine_reply(WebKitScriptMessageReply *reply, JSCContext *js) noexcept
+      : m_reply(reply), m_js(js) {}
 
   void set_id(std::int64_t id) noexcept { m_id = id; }
 
-  // Never throws: when the reply cannot be encoded (memory is short), a fixed error goes instead.
+  // When the reply cannot be encoded (memory is short), a fixed error goes instead.
   void send(bool ok, const nlohmann::json &payload) noexcept {
-    if (m_sent)
-      return;
     try {
       const std::string text = encode_bridge_reply(m_id, ok, payload);
-      m_sent = true;
       return_text(text.c_str());
     } catch (...) {
       send_fixed("the reply could not be sent");
     }
   }
 
-  void send_error(const char *text) noexcept {
-    try {
-      send(false, nlohmann::json(text));
-    } catch (...) {
-      send_fixed("the reply could not be sent");
-    }
-  }
-
-private:
   // Built on the stack, so it goes even when nothing can be allocated.
   void send_fixed(const char *text) noexcept {
-    if (m_sent)
-      return;
-    m_sent = true;
     char reply[128];
     if (m_id)
       std::snprintf(reply, sizeof reply, "{\"id\":%" PRId64 ",\"ok\":false,\"error\":\"%s\"}",
@@ -74,6 +49,7 @@ private:
     return_text(reply);
   }
 
+private:
   void return_text(const char *text) noexcept {
     gobject_ptr<JSCValue> value(jsc_value_new_string(m_js, text));
     webkit_script_message_reply_return_value(m_reply, value.get());
@@ -82,11 +58,9 @@ private:
   WebKitScriptMessageReply *m_reply;
   JSCContext *m_js;
   std::optional<std::int64_t> m_id;
-  bool m_sent = false;
 };
 
-void answer_call(view_state &view, const bridge_request &request,
-                 const std::shared_ptr<pending_reply> &pending) {
+void answer_call(view_state &view, const bridge_request &request, responder &answer) {
   const char *uri = webkit_web_view_get_uri(view.web_view);
   const caller_report caller{
       .view_uri = uri ? uri : "",
@@ -94,11 +68,8 @@ void answer_call(view_state &view, const bridge_request &request,
       .page_key = view.runtime->page_key,
       .load_failed = view.load_failed,
   };
-  const std::string origin = origin_of_uri(caller.view_uri);
-  const call_site site{origin, is_our_document(caller, k_page_origin), view.window_label,
-                       view.webview_label};
-
-  responder answer([pending](bool ok, nlohmann::json payload) { pending->send(ok, payload); });
+  const call_site site{origin_of_uri(caller.view_uri), is_our_document(caller, k_page_origin),
+                       view.window_label, view.webview_label};
   const module_router modules = [&view](std::string_view module, const module_call &call,
                                         responder &module_reply) {
     return run_module(view, module, call, module_reply);
@@ -107,33 +78,49 @@ void answer_call(view_state &view, const bridge_request &request,
   dispatch_bridge_call(request, site, targets, answer);
 }
 
+void read_and_answer(view_state &view, JSCValue *message, engine_reply &channel,
+                     responder &answer) {
+  if (!jsc_value_is_string(message)) {
+    answer.reject("bridge messages must be JSON text");
+    return;
+  }
+  gchar_ptr text(jsc_value_to_string(message));
+  auto parsed = parse_bridge_message(text.get());
+  if (auto *bad = std::get_if<bridge_message_error>(&parsed)) {
+    if (bad->id)
+      channel.set_id(*bad->id);
+    answer.reject(std::move(bad->message));
+    return;
+  }
+  const auto &request = std::get<bridge_request>(parsed);
+  channel.set_id(request.id);
+  answer_call(view, request, answer);
+}
+
+// Every call is answered before the handler returns; the responder decides which answer goes.
 gboolean on_bridge_message(WebKitUserContentManager *, JSCValue *message,
                            WebKitScriptMessageReply *reply, gpointer user_data) {
   auto &view = *static_cast<view_state *>(user_data);
-  std::shared_ptr<pending_reply> pending;
+  engine_reply channel(reply, jsc_value_get_context(message));
+  std::optional<responder> answer;
   try {
-    pending = std::make_shared<pending_reply>(reply, jsc_value_get_context(message));
-    if (!jsc_value_is_string(message)) {
-      pending->send_error("bridge messages must be JSON text");
-      return TRUE;
-    }
-    gchar_ptr text(jsc_value_to_string(message));
-    auto parsed = parse_bridge_message(text.get());
-    if (auto *bad = std::get_if<bridge_message_error>(&parsed)) {
-      if (bad->id)
-        pending->set_id(*bad->id);
-      pending->send_error(bad->message.c_str());
-      return TRUE;
-    }
-    const auto &request = std::get<bridge_request>(parsed);
-    pending->set_id(request.id);
-    answer_call(view, request, pending);
+    answer.emplace(
+        [&channel](bool ok, const nlohmann::json &payload) { channel.send(ok, payload); });
+  } catch (...) {
+    channel.send_fixed("the reply could not be sent");
+    return TRUE;
+  }
+  try {
+    read_and_answer(view, message, channel, *answer);
   } catch (const std::exception &failure) {
-    // A call that has had its answer keeps it; any other gets this one.
-    if (pending)
-      pending->send_error(failure.what());
-    else
-      pending_reply(reply, jsc_value_get_context(message)).send_error(failure.what());
+    // A call that has had its answer keeps it; any other gets this one, or the responder's own
+    // when even this text cannot be made.
+    try {
+      answer->reject(failure.what());
+    } catch (...) {
+    }
+  } catch (...) {
+    // Nothing to tell the page beyond the responder's own rejection when it goes.
   }
   return TRUE;
 }
@@ -151,10 +138,11 @@ void add_script(WebKitUserContentManager *manager, const std::string &source) {
 void send_page_event(const view_state &view, std::string_view operation, std::string_view event,
                      const nlohmann::json &detail) {
   const char *uri = webkit_web_view_get_uri(view.web_view);
-  const std::string origin = origin_of_uri(uri ? uri : "");
+  const std::string_view address = uri ? uri : "";
   // An event goes only into our own document, never into whatever replaced it after a failed load.
-  const bool ours = origin == k_page_origin && !view.load_failed;
-  const call_site site{origin, ours, view.window_label, view.webview_label};
+  const call_site site{origin_of_uri(address),
+                       shows_our_page(address, view.load_failed, k_page_origin), view.window_label,
+                       view.webview_label};
   if (view.runtime->context.permissions.check(operation, site))
     return;
   const std::string script = page_event_script(event, detail);

@@ -1,5 +1,6 @@
 #include "gtk_web_view.h"
 
+#include "caller_identity.h"
 #include "content_policy.h"
 #include "gtk_bridge.h"
 #include "gtk_page_origin.h"
@@ -12,14 +13,6 @@
 namespace shell::gtk {
 namespace {
 
-bool is_page_origin(const char *uri) {
-  const std::string_view address = uri ? uri : "";
-  if (!address.starts_with(k_page_origin))
-    return false;
-  const std::string_view rest = address.substr(k_page_origin.size());
-  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
-}
-
 // Only our own pages may load, in the top frame or any subframe: bridge messages carry no frame,
 // so a foreign frame could otherwise speak with the top page's rights.
 gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
@@ -29,9 +22,9 @@ gboolean on_decide_policy(WebKitWebView *, WebKitPolicyDecision *decision,
   auto *navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
   WebKitNavigationAction *action =
       webkit_navigation_policy_decision_get_navigation_action(navigation);
-  WebKitURIRequest *request = webkit_navigation_action_get_request(action);
+  const char *uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
-      is_page_origin(webkit_uri_request_get_uri(request))) {
+      is_page_address(uri ? uri : "", k_page_origin)) {
     webkit_policy_decision_use(decision);
   } else {
     webkit_policy_decision_ignore(decision);
