@@ -333,18 +333,11 @@ export function setUp(board) {
     if (line.textContent !== text) line.textContent = text;
   }
 
+  // Whether the rows shown already lead with `front` and end with `end`; hidden rows do not count.
   function isInPlace(front, end) {
-    let row = listEl.firstElementChild;
-    for (const wanted of front) {
-      if (row !== wanted) return false;
-      row = row.nextElementSibling;
-    }
-    row = listEl.lastElementChild;
-    for (let i = end.length - 1; i >= 0; i -= 1) {
-      if (row !== end[i]) return false;
-      row = row.previousElementSibling;
-    }
-    return true;
+    const shown = [...listEl.children].filter((row) => row.style.display !== 'none');
+    return front.every((row, i) => shown[i] === row) &&
+      end.every((row, i) => shown[shown.length - end.length + i] === row);
   }
 
   // Rows found by a whole name or alias come first, their own names before places ("LA" leads with
@@ -361,6 +354,9 @@ export function setUp(board) {
     const end = ownLeft ? viaPlace.filter((row) => !leading.has(row)).sort(byHome) : [];
     const sameAs = (rows, moved) => rows.length === moved.length && rows.every((row, i) => row === moved[i]);
     if (sameAs(front, movedFront) && sameAs(end, movedEnd) && isInPlace(front, end)) return;
+    if (movedFront.length + movedEnd.length === 0 && isInPlace(front, end)) return;
+    // Moving a row takes the focus from it; the focus stays with its row.
+    const focused = document.activeElement;
     const moved = [...movedFront, ...movedEnd].sort(byHome);
     const pending = new Set(moved);
     for (const row of moved) {
@@ -374,6 +370,9 @@ export function setUp(board) {
     listEl.append(...end);
     movedFront = front;
     movedEnd = end;
+    if (focused instanceof HTMLElement && focused !== document.activeElement && listEl.contains(focused)) {
+      focused.focus({ preventScroll: true });
+    }
   }
 
   // The board has built its rows afresh, in their home order; none has moved yet.
