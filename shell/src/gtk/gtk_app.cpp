@@ -159,20 +159,17 @@ app_builder &app_builder::set_command_handler(command_handler handler) {
 
 result<app> app_builder::build(app_context context) {
   const std::string startup_id = launch_startup_id();
-  skip_gl_visual_probe();
-  if (!gtk_init_check(nullptr, nullptr))
-    return error{"cannot open a display: is DISPLAY or WAYLAND_DISPLAY set?"};
   const std::string identifier(context.config.id.identifier);
   g_set_prgname(identifier.c_str());
-  const std::string name(context.config.id.product_name);
-  g_set_application_name(name.c_str());
 
   auto runtime = std::make_unique<app_runtime>(std::move(context));
   auto folders = make_data_folders(runtime->context.config.id);
   if (!folders)
     return folders.failure();
-  // A WebDriver session waits for windows of its own, so a driven process never defers, and
-  // never keeps a later start of the program from opening its window.
+  // A later start only hands over to the running instance, which presents its own windows: it
+  // decides that before opening the display and never starts GTK. A WebDriver session waits for
+  // windows of its own, so a driven process never defers, and never keeps a later start of the
+  // program from opening its window.
   if (runtime->context.config.single_instance && !gtk::automation_requested()) {
     auto role = gtk::claim_instance(runtime->instance, identifier, folders.value().data,
                                     folders.value().data_handle, startup_id);
@@ -183,6 +180,12 @@ result<app> app_builder::build(app_context context) {
       return app(std::move(runtime));
     }
   }
+
+  skip_gl_visual_probe();
+  if (!gtk_init_check(nullptr, nullptr))
+    return error{"cannot open a display: is DISPLAY or WAYLAND_DISPLAY set?"};
+  const std::string name(runtime->context.config.id.product_name);
+  g_set_application_name(name.c_str());
 
   runtime->commands = std::move(m_commands);
   runtime->plugins = std::move(m_plugins);
