@@ -3,6 +3,7 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const { spawn, execFileSync } = require('node:child_process');
 const { waitFor } = require('./support/x_session');
@@ -12,11 +13,10 @@ const { shipped, useDesktop, withSession } = require('./support/fixtures');
 
 const desktop = useDesktop(test);
 
-// The program without a session bus, as the tests' X sessions have none of their own.
+// The program without a session bus. An unset address would have GLib launch a bus of its own, so
+// the address names one that is not there.
 function withoutBus(env = desktop.xs.env) {
-  const copy = { ...env };
-  delete copy.DBUS_SESSION_BUS_ADDRESS;
-  return copy;
+  return { ...env, DBUS_SESSION_BUS_ADDRESS: 'unix:path=/nonexistent/bus' };
 }
 
 async function startBus(env) {
@@ -43,7 +43,15 @@ async function stopAll(env, apps) {
   await waitFor(() => findWindows(env, 'horalo').length === 0, 5000, 'the windows to go');
 }
 
-for (const [name, bus] of [['without a session bus', false], ['on a session bus', true]]) {
+const handOvers = [
+  { name: 'without a session bus', bus: false },
+  { name: 'on a session bus', bus: true },
+  // GLib takes only UTF-8 in a string parameter; stray bytes from a launcher must not cost the
+  // hand-over.
+  { name: 'on a session bus, with a startup id that is not UTF-8', bus: true, startupId: "$'\\xff\\xfe'" },
+];
+
+for (const { name, bus, startupId } of handOvers) {
   test(`${name}, a second start brings the running window back, focused, and exits 0`, async () => {
     const session = bus ? await startBus(desktop.xs.env) : { env: withoutBus(), stop() {} };
     const { env } = session;
@@ -57,9 +65,12 @@ for (const [name, bus] of [['without a session bus', false], ['on a session bus'
       x(env, 'xdotool', ['windowminimize', id]);
       await waitFor(() => /HIDDEN/.test(netWmState(env, id)), 5000, 'the window to minimise');
 
-      const second = startApp(shipped, env);
+      const second = startupId
+        ? startApp('bash', env, ['-c', `DESKTOP_STARTUP_ID=${startupId} exec "$0"`, shipped])
+        : startApp(shipped, env);
       const { code, stderr } = await second.exit(30000);
       assert.equal(code, 0, stderr);
+      assert.doesNotMatch(stderr, /CRITICAL/);
       await waitFor(() => !/HIDDEN/.test(netWmState(env, id)), 5000, 'the window to be shown again');
       await waitFor(() => activeWindow(env) === id, 5000, 'the window to take the focus');
       assert.deepEqual(findWindows(env, 'horalo'), [id], 'one window');
@@ -134,4 +145,136 @@ test('pins made before and after a second start, in either window, are all there
 
   const stored = await withSession(desktop, (page) => page.execute('return localStorage.getItem("velto-pinned")'));
   assert.deepEqual(JSON.parse(stored), rows.map((row) => row.zone));
+});
+
+// Root writes everywhere, so the states of a data folder that another user sees are tried as root
+// on folders of another user (nobody), and as nobody on folders it cannot write.
+const otherUser = 65534;
+const asRoot = process.getuid() === 0;
+const needsRoot = !asRoot && 'needs root to act as another user';
+
+const untrustedFolders = [
+  {
+    name: 'owned by another user',
+    make(folder) {
+      fs.mkdirSync(folder, { recursive: true, mode: 0o700 });
+      fs.chownSync(folder, otherUser, otherUser);
+    },
+    skip: needsRoot,
+  },
+  { name: 'writable by its group', make: (folder) => fs.mkdirSync(folder, { recursive: true }), mode: 0o770 },
+  { name: 'writable by everyone, sticky as /tmp', make: (folder) => fs.mkdirSync(folder, { recursive: true }), mode: 0o1777 },
+];
+
+for (const { name, make, mode, skip } of untrustedFolders) {
+  test(`a data folder ${name} is refused: exit 101 naming the folder, nothing written into it`, { skip }, async () => {
+    const env = { ...withoutBus(), XDG_DATA_HOME: path.join(desktop.xs.home, name.replace(/\W+/g, '-')) };
+    const folder = path.join(env.XDG_DATA_HOME, 'org.horalo.horalo');
+    make(folder);
+    if (mode !== undefined) fs.chmodSync(folder, mode);
+    const app = startApp(shipped, env);
+    try {
+      const { code, stderr } = await app.exit(30000);
+      assert.equal(code, 101, stderr);
+      assert.ok(stderr.includes(folder), `the refusal names the folder: ${stderr}`);
+      assert.deepEqual(fs.readdirSync(folder), [], 'nothing is written into the folder');
+      assert.deepEqual(findWindows(env, 'horalo'), [], 'no window');
+    } finally {
+      await stopAll(env, [app]);
+    }
+  });
+}
+
+// A home of its own for a program run as `nobody` (when the tests run as root), in which the data
+// folder exists and is read-only.
+function readOnlyHome(withLock) {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'horalo-read-only-'));
+  const env = {
+    ...withoutBus(),
+    HOME: home,
+    XDG_DATA_HOME: path.join(home, 'data'),
+    XDG_CACHE_HOME: path.join(home, 'cache'),
+    XDG_CONFIG_HOME: path.join(home, 'config'),
+    XDG_RUNTIME_DIR: path.join(home, 'runtime'),
+  };
+  const folder = path.join(env.XDG_DATA_HOME, 'org.horalo.horalo');
+  fs.mkdirSync(folder, { recursive: true, mode: 0o700 });
+  fs.mkdirSync(env.XDG_RUNTIME_DIR, { mode: 0o700 });
+  if (withLock) fs.writeFileSync(path.join(folder, 'instance.lock'), '', { mode: 0o600 });
+  if (asRoot) execFileSync('chown', ['-R', `${otherUser}:${otherUser}`, home]);
+  fs.chmodSync(folder, 0o500);
+  const start = () => (asRoot
+    ? startApp('setpriv', env, [`--reuid=${otherUser}`, `--regid=${otherUser}`, '--clear-groups', shipped])
+    : startApp(shipped, env));
+  return { env, folder, start, remove: () => fs.rmSync(home, { recursive: true, force: true }) };
+}
+
+for (const [name, withLock] of [['empty', false], ['with the lock of an earlier run', true]]) {
+  test(`a read-only data folder (${name}): each start runs without the guard, says so in one line, and shows its window`, async () => {
+    const { env, folder, start, remove } = readOnlyHome(withLock);
+    const apps = [];
+    try {
+      apps.push(start());
+      await apps[0].window(60000);
+      apps.push(start());
+      await waitFor(() => findWindows(env, 'horalo').length === 2, 60000, 'a second window');
+      for (const app of apps) {
+        assert.equal(app.child.exitCode, null, app.stderr());
+        const notices = app.stderr().split('\n').filter((line) => line.includes('single-instance guard'));
+        assert.equal(notices.length, 1, app.stderr());
+        assert.ok(notices[0].includes(folder), notices[0]);
+      }
+    } finally {
+      await stopAll(env, apps);
+      remove();
+    }
+  });
+}
+
+// Takes the lock and binds the socket in the folder, then becomes another user before it listens:
+// the kernel reports a listener's user as it was when it began to listen.
+const foreignListener = `
+import fcntl, os, socket, sys
+folder, user = sys.argv[1], int(sys.argv[2])
+lock = os.open(os.path.join(folder, 'instance.lock'), os.O_RDWR | os.O_CREAT, 0o600)
+fcntl.flock(lock, fcntl.LOCK_EX)
+server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+server.bind(os.path.join(folder, 'instance.socket'))
+os.setgroups([])
+os.setresgid(user, user, user)
+os.setresuid(user, user, user)
+server.listen()
+print('listening', flush=True)
+while True:
+    peer, _ = server.accept()
+    peer.settimeout(2)
+    try:
+        print('heard', repr(peer.recv(400)), flush=True)
+        peer.sendall(b'ok\\n')
+    except OSError:
+        pass
+    peer.close()
+`;
+
+test('a listener of another user on the instance socket is not trusted and hears nothing', { skip: needsRoot }, async () => {
+  const env = { ...withoutBus(), XDG_DATA_HOME: path.join(desktop.xs.home, 'foreign-listener') };
+  const folder = path.join(env.XDG_DATA_HOME, 'org.horalo.horalo');
+  fs.mkdirSync(folder, { recursive: true, mode: 0o700 });
+  const listener = spawn('python3', ['-c', foreignListener, folder, String(otherUser)],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  let heard = '';
+  listener.stdout.on('data', (chunk) => { heard += chunk; });
+  let app;
+  try {
+    await waitFor(() => heard.includes('listening'), 10000, 'the foreign listener');
+    app = startApp(shipped, env);
+    const { code, stderr } = await app.exit(30000);
+    assert.equal(code, 101, stderr);
+    assert.match(stderr, /another user/);
+    assert.ok(stderr.includes(folder), stderr);
+    assert.doesNotMatch(heard, /present/, 'the startup request stays with this user');
+  } finally {
+    listener.kill();
+    await stopAll(env, app ? [app] : []);
+  }
 });

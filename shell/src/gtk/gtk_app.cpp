@@ -1,3 +1,4 @@
+#include "data_folder.h"
 #include "gtk_automation.h"
 #include "gtk_modules.h"
 #include "gtk_runtime.h"
@@ -13,6 +14,10 @@
 #include <random>
 #include <string>
 #include <string_view>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace shell {
 namespace {
@@ -46,10 +51,12 @@ std::string compose_bridge_script(const app_context &context, std::string_view p
 struct data_folders {
   std::string data;
   std::string cache;
+  gtk::unique_fd data_handle; // the data folder as checked, for the instance lock and socket
 };
 
 // The engine's profile, local storage included, lives under the user's data folder joined with
-// the application identifier, so it survives restarts.
+// the application identifier, so it survives restarts. XDG_DATA_HOME may point into a shared
+// place, where another user could have made the folder first.
 result<data_folders> make_data_folders(const identity &id) {
   const std::string name(id.identifier);
   gtk::gchar_ptr data(g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr));
@@ -57,7 +64,14 @@ result<data_folders> make_data_folders(const identity &id) {
   if (g_mkdir_with_parents(data.get(), 0700) != 0)
     return error{std::string("cannot create the data folder ") + data.get() + ": " +
                  g_strerror(errno)};
-  return data_folders{data.get(), cache.get()};
+  gtk::unique_fd handle(open(data.get(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat status {};
+  if (handle.get() < 0 || fstat(handle.get(), &status) != 0)
+    return error{std::string("cannot open the data folder ") + data.get() + ": " +
+                 g_strerror(errno)};
+  if (auto reason = untrusted_data_folder(data.get(), {status.st_uid, status.st_mode}, geteuid()))
+    return error{*reason};
+  return data_folders{data.get(), cache.get(), std::move(handle)};
 }
 
 gtk::gobject_ptr<WebKitWebContext> make_web_context(const data_folders &folders) {
@@ -146,23 +160,20 @@ app_builder &app_builder::set_command_handler(command_handler handler) {
 
 result<app> app_builder::build(app_context context) {
   const std::string startup_id = launch_startup_id();
-  skip_gl_visual_probe();
-  if (!gtk_init_check(nullptr, nullptr))
-    return error{"cannot open a display: is DISPLAY or WAYLAND_DISPLAY set?"};
   const std::string identifier(context.config.id.identifier);
   g_set_prgname(identifier.c_str());
-  const std::string name(context.config.id.product_name);
-  g_set_application_name(name.c_str());
 
   auto runtime = std::make_unique<app_runtime>(std::move(context));
   auto folders = make_data_folders(runtime->context.config.id);
   if (!folders)
     return folders.failure();
-  // A WebDriver session waits for windows of its own, so a driven process never defers, and
-  // never keeps a later start of the program from opening its window.
+  // A later start only hands over to the running instance, which presents its own windows: it
+  // decides that before opening the display and never starts GTK. A WebDriver session waits for
+  // windows of its own, so a driven process never defers, and never keeps a later start of the
+  // program from opening its window.
   if (runtime->context.config.single_instance && !gtk::automation_requested()) {
-    auto role =
-        gtk::claim_instance(runtime->instance, identifier, folders.value().data, startup_id);
+    auto role = gtk::claim_instance(runtime->instance, identifier, folders.value().data,
+                                    folders.value().data_handle, startup_id);
     if (!role)
       return role.failure();
     if (role.value() == gtk::instance_role::presented) {
@@ -170,6 +181,12 @@ result<app> app_builder::build(app_context context) {
       return app(std::move(runtime));
     }
   }
+
+  skip_gl_visual_probe();
+  if (!gtk_init_check(nullptr, nullptr))
+    return error{"cannot open a display: is DISPLAY or WAYLAND_DISPLAY set?"};
+  const std::string name(runtime->context.config.id.product_name);
+  g_set_application_name(name.c_str());
 
   runtime->commands = std::move(m_commands);
   runtime->plugins = std::move(m_plugins);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -104,21 +105,27 @@ std::string socket_path(const unique_fd &folder) {
   return "/proc/self/fd/" + std::to_string(folder.get()) + "/" + k_socket_name;
 }
 
-gobject_ptr<GSocketService> listen_for_requests(const unique_fd &folder) {
+result<gobject_ptr<GSocketService>> listen_for_requests(const unique_fd &folder) {
   unlinkat(folder.get(), k_socket_name, 0);
   gobject_ptr<GSocketService> service(g_socket_service_new());
   gobject_ptr<GSocketAddress> address(g_unix_socket_address_new(socket_path(folder).c_str()));
+  GError *failure = nullptr;
   if (!g_socket_listener_add_address(G_SOCKET_LISTENER(service.get()), address.get(),
                                      G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_DEFAULT, nullptr,
-                                     nullptr, nullptr))
-    return nullptr;
+                                     nullptr, &failure)) {
+    gerror_ptr owned(failure);
+    return error{std::string("cannot listen on ") + k_socket_name + ": " + owned->message};
+  }
   g_signal_connect(service.get(), "incoming", G_CALLBACK(on_incoming), nullptr);
   g_socket_service_start(service.get());
   return service;
 }
 
-// True once the running instance has answered that it presents its windows.
-bool ask_to_present(const unique_fd &folder, const std::string &startup_id) {
+// The running instance's answer: true once it presents its windows, false while none is heard.
+// A listener of another user is an error: it would learn the startup id and could keep every
+// later start from opening a window.
+result<bool> ask_to_present(const unique_fd &folder, const std::string &data_folder,
+                            const std::string &startup_id) {
   unique_fd client(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (client.get() < 0)
     return false;
@@ -128,6 +135,13 @@ bool ask_to_present(const unique_fd &folder, const std::string &startup_id) {
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   if (connect(client.get(), reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
     return false;
+  ucred peer{};
+  socklen_t peer_size = sizeof peer;
+  if (getsockopt(client.get(), SOL_SOCKET, SO_PEERCRED, &peer, &peer_size) != 0)
+    return false;
+  if (peer.uid != geteuid())
+    return error{"the instance socket in " + data_folder + " is held by another user (uid " +
+                 std::to_string(peer.uid) + ")"};
   const timeval timeout{k_socket_timeout_seconds, 0};
   setsockopt(client.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   setsockopt(client.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
@@ -167,15 +181,24 @@ gobject_ptr<GApplication> register_on_bus(const std::string &identifier,
   return application;
 }
 
+// Without its lock and socket the folder is not guarded, yet the application runs, as it does on a
+// file system without locks: a folder it cannot write loses nothing to a second window.
+void run_unguarded(const std::string &data_folder, const std::string &why) {
+  std::fprintf(stderr, "running without the single-instance guard on %s: %s\n", data_folder.c_str(),
+               why.c_str());
+}
+
 } // namespace
 
 result<instance_role> claim_instance(instance_guard &guard, const std::string &identifier,
-                                     const std::string &data_folder,
+                                     const std::string &data_folder, const unique_fd &folder,
                                      const std::string &startup_id) {
   guard.application = register_on_bus(identifier, data_folder);
   if (guard.application && g_application_get_is_remote(guard.application.get())) {
+    // A string parameter must be UTF-8; the running instance drops an unusable id anyway.
+    const std::string id = usable_startup_id(startup_id) ? startup_id : std::string();
     g_action_group_activate_action(G_ACTION_GROUP(guard.application.get()), "present",
-                                   g_variant_new_string(startup_id.c_str()));
+                                   g_variant_new_string(id.c_str()));
     if (GDBusConnection *bus = g_application_get_dbus_connection(guard.application.get()))
       g_dbus_connection_flush_sync(bus, nullptr, nullptr);
     return instance_role::presented;
@@ -183,24 +206,36 @@ result<instance_role> claim_instance(instance_guard &guard, const std::string &i
 
   // The lock in the data folder holds with or without a bus, and for starts that reach another
   // bus; the kernel releases it when its holder dies, however it dies.
-  unique_fd folder(open(data_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0)
-    return error{"cannot open the data folder " + data_folder + ": " + std::strerror(errno)};
   const auto deadline = std::chrono::steady_clock::now() + k_answer_deadline;
   for (;;) {
     unique_fd lock(
         openat(folder.get(), k_lock_name, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (lock.get() < 0)
-      return error{"cannot open the instance lock in " + data_folder + ": " + std::strerror(errno)};
+    if (lock.get() < 0) {
+      run_unguarded(data_folder,
+                    std::string("cannot open ") + k_lock_name + ": " + std::strerror(errno));
+      return instance_role::first;
+    }
     if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
-      guard.listener = listen_for_requests(folder);
+      auto listener = listen_for_requests(folder);
+      // Holding the lock without a socket would keep every later start waiting for an answer;
+      // without the lock they run beside this one at once.
+      if (!listener) {
+        run_unguarded(data_folder, listener.failure().message);
+        return instance_role::first;
+      }
+      guard.listener = std::move(listener.value());
       guard.lock = std::move(lock);
       return instance_role::first;
     }
-    // A file system without locks cannot guard the folder; the application still runs.
-    if (errno != EWOULDBLOCK)
+    if (errno != EWOULDBLOCK) {
+      run_unguarded(data_folder,
+                    std::string("cannot lock ") + k_lock_name + ": " + std::strerror(errno));
       return instance_role::first;
-    if (ask_to_present(folder, startup_id))
+    }
+    auto answer = ask_to_present(folder, data_folder, startup_id);
+    if (!answer)
+      return answer.failure();
+    if (answer.value())
       return instance_role::presented;
     if (std::chrono::steady_clock::now() > deadline)
       return error{"another instance holds the data folder " + data_folder +

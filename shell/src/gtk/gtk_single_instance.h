@@ -39,9 +39,11 @@ enum class instance_role {
   presented, // another one already did, and now shows its windows
 };
 
-// Makes this process the one instance for `data_folder`, or has the running one present its
-// windows, handing on the launcher's startup id.
+// Makes this process the one instance for `data_folder` (open as `folder`), or has the running
+// one present its windows, handing on the launcher's startup id. Where the folder cannot hold a
+// lock and a socket, the process runs unguarded and says so on stderr.
 result<instance_role> claim_instance(instance_guard &guard, const std::string &identifier,
-                                     const std::string &data_folder, const std::string &startup_id);
+                                     const std::string &data_folder, const unique_fd &folder,
+                                     const std::string &startup_id);
 
 } // namespace shell::gtk

@@ -3,8 +3,8 @@ const { spawn } = require('node:child_process');
 const { waitFor } = require('./x_session');
 const { findWindows } = require('./x_window');
 
-function startApp(binary, env) {
-  const child = spawn(binary, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+function startApp(binary, env, args = []) {
+  const child = spawn(binary, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (chunk) => { stderr += chunk; });
   const exited = new Promise((resolve) => {
