@@ -116,9 +116,7 @@ std::string write_place_index(const tz_source &source, std::vector<city> cities,
     if (const auto found = aliases.find(code); found != aliases.end())
       for (const auto &alias : found->second)
         other_names += (other_names.size() > 1 ? "," : "") + shell::encode_for_script(alias);
-    out += (first ? "
-[" : ",
-[") + shell::encode_for_script(code) + "," +
+    out += (first ? "\n[" : ",\n[") + shell::encode_for_script(code) + "," +
            shell::encode_for_script(name == source.country_names.end() ? code : name->second) +
            "," + json_indices(zones, table) + "," + other_names + "]]";
     first = false;
