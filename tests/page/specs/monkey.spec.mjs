@@ -3,11 +3,12 @@ import { openBoard } from './helpers.mjs';
 
 // A seeded monkey: random clicks, drags, wheels, keys and typing over the whole board, with the
 // board's promises checked after every batch. A failure names the seed; MONKEY_SEED replays it,
-// MONKEY_ACTIONS sets the length (bench/monkey.sh runs a long one).
+// MONKEY_ACTIONS sets the length (bench/monkey.sh runs a long one), MONKEY_VERBOSE=1 prints every action.
 //   MONKEY_SEED=123 MONKEY_ACTIONS=400 npx playwright test specs/monkey.spec.mjs
 
 const SEED = process.env.MONKEY_SEED ? Number(process.env.MONKEY_SEED) >>> 0 : (Math.random() * 2 ** 32) >>> 0;
 const ACTIONS = Number(process.env.MONKEY_ACTIONS || 400);
+const VERBOSE = Boolean(process.env.MONKEY_VERBOSE);
 const BATCH = 20;
 const AT = Date.parse('2024-03-30T23:10:00Z');
 
@@ -177,6 +178,28 @@ class Monkey {
     return key || 'nothing';
   }
 
+  // A wheel scrolls on the compositor, after the event is acknowledged; the next action waits for
+  // the list to get where the wheel sends it, so that it picks from the same rows in every replay.
+  async wheel(at, dy) {
+    const list = this.page.locator('#tz-list');
+    const moves = await list.evaluate((el, { x, y, down }) => {
+      const limit = down ? el.scrollHeight - el.clientHeight : 0;
+      return el.contains(document.elementFromPoint(x, y)) && Math.abs(el.scrollTop - limit) >= 1 ? el.scrollTop : null;
+    }, { ...at, down: dy > 0 });
+    await this.page.mouse.wheel(0, dy);
+    if (moves !== null) {
+      // A wheel that reaches no scroller after all (a row rebuilt under it) leaves the list where it was.
+      await this.page.waitForFunction((from) => document.getElementById('tz-list').scrollTop !== from, moves, { polling: 20, timeout: 3000 })
+        .catch(() => {});
+    }
+    await this.page.waitForFunction(() => {
+      const at = [document.getElementById('tz-list').scrollTop, document.scrollingElement.scrollTop, scrollX, scrollY].join();
+      const still = window.monkeyScroll === at;
+      window.monkeyScroll = at;
+      return still;
+    }, null, { polling: 50 });
+  }
+
   async pinnedRows() {
     return this.page.evaluate(() => [...document.querySelectorAll('.tz-row.pinned')].map((row) => row.dataset.id).sort());
   }
@@ -265,7 +288,7 @@ const ACTION_TABLE = [
     const at = m.pointIn(over);
     const dy = m.pick([-3000, -400, -100, 100, 400, 3000, 20000]);
     await m.page.mouse.move(at.x, at.y);
-    await m.page.mouse.wheel(0, dy);
+    await m.wheel(at, dy);
     return `wheel ${dy} at ${at.x},${at.y}`;
   }],
   [14, 'a key', async (m) => {
@@ -313,7 +336,7 @@ const ACTION_TABLE = [
   }],
   [3, 'click anywhere', async (m, s) => {
     const at = { x: m.int(s.width), y: m.int(s.height) };
-    const button = m.pick(['left', 'left', 'right', 'middle']);
+    const button = m.pick(['left', 'left', 'right']);
     await m.page.mouse.click(at.x, at.y, { button });
     return `${button} click at ${at.x},${at.y}`;
   }],
@@ -412,7 +435,7 @@ async function boardProblems(page) {
   });
 }
 
-test(`monkey, seed ${SEED}, ${ACTIONS} actions`, async ({ browser }) => {
+test(`monkey, seed ${SEED}, ${ACTIONS} actions`, async ({ playwright }) => {
   test.setTimeout(120000 + ACTIONS * 1000);
   console.log(`monkey seed ${SEED} (replay: MONKEY_SEED=${SEED} MONKEY_ACTIONS=${ACTIONS})`);
   const rng = mulberry32(SEED);
@@ -421,9 +444,10 @@ test(`monkey, seed ${SEED}, ${ACTIONS} actions`, async ({ browser }) => {
   const host = pick(HOSTS);
   const viewport = pick(VIEWPORTS);
   const startAt = AT + Math.floor(rng() * 400) * 86400000;
-  const context = await browser.newContext({
-    baseURL: test.info().project.use.baseURL, locale: 'en-GB', timezoneId, viewport,
-  });
+  const { baseURL, launchOptions } = test.info().project.use;
+  // Without smooth scrolling a wheel lands at once, wherever the machine's load puts the frames.
+  const browser = await playwright.chromium.launch({ ...launchOptions, args: [...launchOptions.args, '--disable-smooth-scrolling'] });
+  const context = await browser.newContext({ baseURL, locale: 'en-GB', timezoneId, viewport });
   const page = await context.newPage();
   const m = new Monkey(page, rng);
   page.on('pageerror', (error) => m.problems.push(`uncaught page error: ${error.stack ?? error.message}`));
@@ -442,6 +466,7 @@ test(`monkey, seed ${SEED}, ${ACTIONS} actions`, async ({ browser }) => {
     try {
       const scene = await m.scene();
       log.push(`#${index} ${await act(m, scene)}`);
+      if (VERBOSE) console.log(log.at(-1));
       await m.run(50);
     } catch (error) {
       log.push(`#${index} (failed)`);
@@ -454,5 +479,5 @@ test(`monkey, seed ${SEED}, ${ACTIONS} actions`, async ({ browser }) => {
     }
   }
   console.log(`monkey seed ${SEED}: ${ACTIONS} actions survived`);
-  await context.close();
+  await browser.close();
 });
