@@ -416,8 +416,12 @@ async function boardProblems(page) {
     const missing = boardForTests.zones().filter((tz) => !seen.has(tz));
     if (missing.length) problems.push(`${missing.length} zones are missing from the list: ${missing.slice(0, 5).join(', ')}`);
     const pinnedRows = rows.filter((row) => row.classList.contains('pinned')).map((row) => row.dataset.id);
-    if (rows.slice(0, pinnedRows.length).some((row) => !row.classList.contains('pinned'))) {
-      problems.push('a pinned row is listed below an unpinned one');
+    const search = document.getElementById('search-input').value;
+    // A search moves the rows found only through a place to the end; without one, pins lead.
+    const unpinnedAbove = search.trim() === '' && rows.slice(0, pinnedRows.length).find((row) => !row.classList.contains('pinned'));
+    if (unpinnedAbove) {
+      const below = rows.slice(pinnedRows.length).find((row) => row.classList.contains('pinned'));
+      problems.push(`pinned ${below.dataset.id} is listed below unpinned ${unpinnedAbove.dataset.id}`);
     }
     if (Array.isArray(pins.value)) {
       const shown = JSON.stringify([...pinnedRows].sort());
