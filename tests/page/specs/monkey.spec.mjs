@@ -439,7 +439,8 @@ async function boardProblems(page) {
   });
 }
 
-test(`monkey, seed ${SEED}, ${ACTIONS} actions`, async ({ playwright }) => {
+// The title stays the same in every process: a fresh seed is drawn in each, and only the worker's is used.
+test('random input leaves the board whole', async ({ playwright }) => {
   test.setTimeout(120000 + ACTIONS * 1000);
   console.log(`monkey seed ${SEED} (replay: MONKEY_SEED=${SEED} MONKEY_ACTIONS=${ACTIONS})`);
   const rng = mulberry32(SEED);
