@@ -24,8 +24,8 @@ function mulberry32(seed) {
   };
 }
 
-// Zones the reference clock is set to: whole, half- and quarter-hour offsets, both hemispheres'
-// clock changes (the start instant is the night Europe's clocks go forward).
+// Zones the reference clock is set to: whole, half- and quarter-hour offsets and both hemispheres'
+// clock changes. The start lies on a night within 400 days of Europe's clocks going forward.
 const REFERENCE_ZONES = ['Europe/London', 'Asia/Kolkata', 'America/St_Johns', 'Australia/Lord_Howe', 'Asia/Kathmandu', 'America/New_York'];
 // How the page is hosted: an ordinary browser, or the native window with a 24- or 12-hour desktop clock.
 const HOSTS = ['browser', '24h', '12h'];
@@ -79,6 +79,12 @@ class Monkey {
     this.page = page;
     this.rng = rng;
     this.problems = [];
+    this.index = -1;
+  }
+
+  // Errors come as they happen; each is marked with the action that was under way.
+  note(problem) {
+    this.problems.push(`#${this.index}: ${problem}`);
   }
 
   int(n) {
@@ -105,7 +111,7 @@ class Monkey {
     try {
       await this.page.clock.runFor(ms);
     } catch (error) {
-      this.problems.push(`page error in a timer or frame: ${error.message}`);
+      this.note(`page error in a timer or frame: ${error.message}`);
     }
   }
 
@@ -360,7 +366,7 @@ const ACTION_TABLE = [
     await expect(m.page.locator('.tz-row').first()).toBeAttached();
     const after = await m.pinnedRows();
     if (JSON.stringify(after) !== JSON.stringify(before)) {
-      m.problems.push(`pins before a reload ${JSON.stringify(before)}, after it ${JSON.stringify(after)}`);
+      m.note(`pins before a reload ${JSON.stringify(before)}, after it ${JSON.stringify(after)}`);
     }
     return 'reload';
   }],
@@ -370,11 +376,11 @@ const TOTAL_WEIGHT = ACTION_TABLE.reduce((sum, [weight]) => sum + weight, 0);
 
 function pickAction(m) {
   let at = m.rng() * TOTAL_WEIGHT;
-  for (const [weight, , act] of ACTION_TABLE) {
+  for (const [weight, name, act] of ACTION_TABLE) {
     at -= weight;
-    if (at < 0) return act;
+    if (at < 0) return { name, act };
   }
-  return ACTION_TABLE[0][2];
+  return { name: ACTION_TABLE[0][1], act: ACTION_TABLE[0][2] };
 }
 
 // What must hold whatever the monkey did.
@@ -449,13 +455,23 @@ test('random input leaves the board whole', async ({ playwright }) => {
   const host = pick(HOSTS);
   const viewport = pick(VIEWPORTS);
   const startAt = AT + Math.floor(rng() * 400) * 86400000;
-  const { baseURL, launchOptions } = test.info().project.use;
+  const { launchOptions } = test.info().project.use;
   // Without smooth scrolling a wheel lands at once, wherever the machine's load puts the frames.
   const browser = await playwright.chromium.launch({ ...launchOptions, args: [...launchOptions.args, '--disable-smooth-scrolling'] });
+  try {
+    await monkeyAround(browser, { rng, timezoneId, host, viewport, startAt });
+  } finally {
+    await browser.close();
+  }
+});
+
+async function monkeyAround(browser, { rng, timezoneId, host, viewport, startAt }) {
+  const { baseURL } = test.info().project.use;
   const context = await browser.newContext({ baseURL, locale: 'en-GB', timezoneId, viewport });
   const page = await context.newPage();
   const m = new Monkey(page, rng);
-  page.on('pageerror', (error) => m.problems.push(`uncaught page error: ${error.stack ?? error.message}`));
+  page.on('pageerror', (error) => m.note(`uncaught page error: ${error.stack ?? error.message}`));
+  page.on('crash', () => m.note('the page crashed'));
   await page.addInitScript(recordRejections);
   if (host !== 'browser') await page.addInitScript(fakeShell, host);
   await openBoard(page, { at: startAt });
@@ -467,14 +483,15 @@ test('random input leaves the board whole', async ({ playwright }) => {
     `Replay: MONKEY_SEED=${SEED} MONKEY_ACTIONS=${index + 1}\nLast actions:\n${log.slice(-10).join('\n')}`;
 
   for (let index = 0; index < ACTIONS; index += 1) {
-    const act = pickAction(m);
+    const { name, act } = pickAction(m);
+    m.index = index;
     try {
       const scene = await m.scene();
       log.push(`#${index} ${await act(m, scene)}`);
       if (VERBOSE) console.log(log.at(-1));
       await m.run(50);
     } catch (error) {
-      log.push(`#${index} (failed)`);
+      if (log.length <= index) log.push(`#${index} ${name}: failed`);
       throw new Error(report(index, `the action failed: ${error.message}`));
     }
     if ((index + 1) % BATCH === 0 || index === ACTIONS - 1) {
@@ -484,5 +501,4 @@ test('random input leaves the board whole', async ({ playwright }) => {
     }
   }
   console.log(`monkey seed ${SEED}: ${ACTIONS} actions survived`);
-  await browser.close();
-});
+}
