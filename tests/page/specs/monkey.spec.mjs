@@ -498,6 +498,7 @@ async function monkeyAround(browser, { rng, timezoneId, host, viewport, startAt 
       await m.run(50);
       const problems = [...m.problems.splice(0), ...(await boardProblems(page))];
       expect(problems, report(index, 'the board broke')).toEqual([]);
+      if ((index + 1) % 1000 === 0) console.log(`monkey seed ${SEED}: ${index + 1} actions survived so far`);
     }
   }
   console.log(`monkey seed ${SEED}: ${ACTIONS} actions survived`);
