@@ -16,13 +16,8 @@ fi
 
 rm -rf "$scratch"
 mkdir -p "$scratch/pkg" "$scratch/root" "$scratch/home"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >"$scratch/cpack.log" ||
-  { cat "$scratch/cpack.log"; echo "FAIL: cpack could not build the package" >&2; exit 1; }
-deb=$(find "$scratch/pkg" -maxdepth 1 -name 'horalo_*.deb')
-[[ -n $deb ]] || { echo "FAIL: cpack wrote no horalo_*.deb" >&2; exit 1; }
-
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/deb_package.sh"
+build_deb
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"

@@ -14,13 +14,8 @@ rm -rf "$scratch"
 mkdir -p "$scratch/pkg" "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" \
          "$root/var/lib/dpkg/triggers"
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/pkg" >"$scratch/cpack.log" ||
-  { cat "$scratch/cpack.log"; echo "FAIL: cpack could not build the package" >&2; exit 1; }
-deb=$(find "$scratch/pkg" -maxdepth 1 -name 'horalo_*.deb')
-[[ -n $deb ]] || { echo "FAIL: cpack wrote no horalo_*.deb" >&2; exit 1; }
-
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+source "$(dirname "$0")/deb_package.sh"
+build_deb
 
 # Maintainer scripts run outside a chroot with DPKG_ROOT set, as dpkg runs them for another root.
 in_root() {
