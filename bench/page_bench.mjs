@@ -25,7 +25,7 @@ const browser = await chromium.launch({
 try {
   const page = await browser.newPage({ viewport: { width: 1200, height: 700 }, timezoneId: 'Europe/London' });
   await page.goto(`http://127.0.0.1:${port}/`);
-  await page.waitForFunction(() => boardForTests.visibleZones().length > 0 && boardForTests.loaded().clockChanges);
+  await page.waitForFunction(() => typeof boardForTests === 'object' && boardForTests.visibleZones().length > 0 && boardForTests.loaded().clockChanges);
   // The place index loads when the search field is first focused, as when a person clicks into it.
   await page.evaluate(() => document.getElementById('search-input').dispatchEvent(new Event('focus')));
   await page.waitForFunction(() => boardForTests.loaded().places, null, { timeout: 60000 });

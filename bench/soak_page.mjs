@@ -25,7 +25,7 @@ try {
   const page = await browser.newPage({ viewport: { width: 1200, height: 700 }, timezoneId: 'Europe/London' });
   await page.clock.install({ time: new Date('2025-03-29T12:00:00Z') });
   await page.goto(`http://127.0.0.1:${port}/`);
-  await page.waitForFunction(() => boardForTests.visibleZones().length > 0);
+  await page.waitForFunction(() => typeof boardForTests === 'object' && boardForTests.visibleZones().length > 0);
   const cdp = await page.context().newCDPSession(page);
 
   const measure = async () => {

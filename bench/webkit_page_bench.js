@@ -43,7 +43,7 @@ async function main() {
   try {
     session = await newSession(driver.base, path.join(build, 'host', 'horalo-automation'));
     await session.navigate('app://localhost/');
-    await waitFor(session, 'boardForTests.visibleZones().length > 0 && boardForTests.loaded().clockChanges', 'the list never showed rows');
+    await waitFor(session, 'typeof boardForTests === "object" && boardForTests.visibleZones().length > 0 && boardForTests.loaded().clockChanges', 'the list never showed rows');
     const startup = await session.execute(startupTimings);
     // The place index loads when the search field is first focused, as when a person clicks into it.
     await session.execute("document.getElementById('search-input').dispatchEvent(new Event('focus'))");

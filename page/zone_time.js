@@ -50,7 +50,12 @@ function utcOf(wall) {
 // How far the zone's clock is ahead of UTC at the instant, in ms (seconds included, as some old
 // local mean times have them); NaN when the engine cannot read the zone.
 export function offsetAt(tz, instant) {
-  return utcOf(wallOf(tz, instant)) - instant;
+  return offsetOfWall(wallOf(tz, instant), instant);
+}
+
+// The same from a wall clock already read at that instant, so a caller that needs both reads once.
+export function offsetOfWall(wall, instant) {
+  return utcOf(wall) - instant;
 }
 
 // The same in whole minutes, as the board shows offsets.
