@@ -65,6 +65,9 @@ test('a double click on the title bar maximises the window and another restores 
     xdotool('mousemove', box.x + 400, box.y + 16);
     xdotool('click', '--repeat', 2, '--delay', 80, 1);
     await waitFor(() => isMaximized(id), 5000, 'maximised');
+    // The window manager marks the window maximised before it has its new size; the second double
+    // click must find the title bar where the maximised window draws it.
+    await waitFor(() => geometry(desktop.xs.env, id).width > box.width, 5000, 'grown');
     await new Promise((resolve) => setTimeout(resolve, 600));
     const big = geometry(desktop.xs.env, id);
     xdotool('mousemove', big.x + 400, big.y + 16);
