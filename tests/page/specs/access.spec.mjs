@@ -23,9 +23,13 @@ async function focusedId(page) {
   return page.evaluate(() => document.activeElement?.id || document.activeElement?.className || '');
 }
 
-// The scanner waits on timers, so the page clock runs from here on.
+// The scanner waits on timers, so the page clock runs from here on. Colours are read once every
+// fade has ended: an overlay half way through its fade-in is not what a person reads.
 async function seriousViolations(page) {
   await page.clock.resume();
+  await page.evaluate(() => Promise.all(document.getAnimations()
+    .filter((fade) => fade.effect?.getComputedTiming().endTime !== Infinity)
+    .map((fade) => fade.finished.catch(() => {}))));
   const { violations } = await new AxeBuilder({ page }).setLegacyMode(true).analyze();
   return violations.filter((v) => v.impact === 'serious' || v.impact === 'critical')
     .map((v) => `${v.id}: ${v.nodes.map((node) => node.target.join(' ')).join(', ')}`);
