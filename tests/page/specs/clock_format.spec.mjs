@@ -119,6 +119,7 @@ test('a change on the desktop switches every clock at once, keeping pins, the sc
   await page.locator(`#${rowId('Asia/Tokyo')}`).dblclick({ position: { x: 400, y: 30 } });
   await page.evaluate(() => { window.sameDocument = true; });
 
+  // A row scrolled into view is drawn when the engine reports it in view, a moment after the scroll.
   const shown = () => page.evaluate(() => [
     document.getElementById('main-time').textContent,
     document.querySelector('#tz-Asia-Tokyo .tz-time').textContent,
@@ -126,14 +127,14 @@ test('a change on the desktop switches every clock at once, keeping pins, the sc
   ]);
   const expected = (form) => [oracle('Europe/London', form, scrubbed), oracle('Asia/Tokyo', form, scrubbed),
     oracle('Asia/Tokyo', form, scrubbed)];
-  expect(await shown()).toEqual(expected('24h'));
+  await expect.poll(shown).toEqual(expected('24h'));
 
   await page.evaluate(() => window.announceClockFormat('12h'));
   await nextFrames(page);
-  expect(await shown()).toEqual(expected('12h'));
+  await expect.poll(shown).toEqual(expected('12h'));
   await page.evaluate(() => window.announceClockFormat('24h'));
   await nextFrames(page);
-  expect(await shown()).toEqual(expected('24h'));
+  await expect.poll(shown).toEqual(expected('24h'));
 
   expect(await page.evaluate(() => [window.sameDocument, boardForTests.baseTime(), localStorage.getItem('velto-pinned')]))
     .toEqual([true, scrubbed, '["Asia/Tokyo"]']);
