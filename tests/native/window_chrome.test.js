@@ -4,7 +4,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { waitFor } = require('./support/x_session');
 const { startApp } = require('./support/app_process');
-const { findWindows, geometry, listDrawn, netWmState, property, x } = require('./support/x_window');
+const { findWindows, geometry, listDrawn, netWmState, pixelsAround, property, x } = require('./support/x_window');
 const { shipped, useDesktop, readUntil, withSession, settle } = require('./support/fixtures');
 
 const desktop = useDesktop(test);
@@ -68,8 +68,14 @@ test('a double click on the title bar maximises the window and another restores 
     // The window manager marks the window maximised before it has its new size; the second double
     // click must find the title bar where the maximised window draws it.
     await waitFor(() => geometry(desktop.xs.env, id).width > box.width, 5000, 'grown');
-    await new Promise((resolve) => setTimeout(resolve, 600));
     const big = geometry(desktop.xs.env, id);
+    // The page lays itself out at the new size a moment later, on a busy machine much later: the
+    // close button's cross at the new right end shows that it has.
+    const closeCross = { x: big.width - 23, y: 16 };
+    await waitFor(() => new Set(pixelsAround(desktop.xs.env, id, closeCross, 8).split(',')).size > 1, 10000,
+      'the title bar drawn at the new width');
+    // The next press must not count as a third click of the first double click.
+    await new Promise((resolve) => setTimeout(resolve, 1000));
     xdotool('mousemove', big.x + 400, big.y + 16);
     xdotool('click', '--repeat', 2, '--delay', 80, 1);
     await waitFor(() => !isMaximized(id), 5000, 'restored');
