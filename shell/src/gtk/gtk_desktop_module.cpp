@@ -12,11 +12,13 @@ constexpr std::string_view k_clock_format = "skiff:desktop.clock_format";
 } // namespace
 
 void follow_desktop_settings(app_runtime &runtime) {
-  runtime.desktop.follow([&runtime](clock_format format) {
-    const std::string value(clock_format_name(format));
-    for (const view_state *view : runtime.views)
-      send_page_event(*view, k_clock_format, k_clock_format, value);
-  });
+  runtime.desktop.follow(
+      [&runtime](clock_format format) {
+        const std::string value(clock_format_name(format));
+        for (const view_state *view : runtime.views)
+          send_page_event(*view, k_clock_format, k_clock_format, value);
+      },
+      [&runtime](color_scheme scheme) { runtime.color_scheme.apply(scheme); });
 }
 
 bool run_desktop_operation(const view_state &view, const module_call &call, responder &reply) {

@@ -1,0 +1,41 @@
+#include "provider.h"
+
+#include "page_assets.h"
+#include "search_scripts.h"
+#include "zone_rules.h"
+
+#include <cstdio>
+
+namespace horalo::search {
+
+std::vector<module_source> provider_modules() {
+  static constexpr const char *k_page_modules[] = {
+      "zone_time.js",   "zone_links.js",  "zone_names.js",  "place_index.js",
+      "place_finder.js", "time_parse.js", "clock_format.js"};
+  const shell::asset_provider assets(page_assets());
+  std::vector<module_source> modules;
+  for (const char *name : k_page_modules) {
+    const auto bytes = assets.get(std::string("/") + name);
+    if (!bytes)
+      return {};
+    modules.emplace_back(name, std::string(bytes->begin(), bytes->end()));
+  }
+  modules.emplace_back("answers.js", std::string(scripts::answers_js));
+  return modules;
+}
+
+int run_provider(const std::filesystem::path &exe_folder) {
+  use_zone_rules_in_process({(exe_folder / HORALO_ZONE_RULES_FROM_PROVIDER).lexically_normal(),
+                             exe_folder / "icu"});
+  const auto modules = provider_modules();
+  std::string failure = "a page module is missing from the asset table";
+  auto engine = modules.empty() ? nullptr : answer_engine::load(modules, failure);
+  if (!engine) {
+    std::fprintf(stderr, "horalo-search-provider: cannot load the answers: %s\n", failure.c_str());
+    return 101;
+  }
+  search_service service(std::move(engine), [](const show_request &) {});
+  return service.run();
+}
+
+} // namespace horalo::search
