@@ -50,6 +50,8 @@ std::unique_ptr<answer_engine> answer_engine::load(const std::vector<module_sour
     failure = "answers.js lacks answer or describe";
     return nullptr;
   }
+  // The answers keep what they use; the rest, the place index's text among it, may be collected.
+  gobject_ptr<JSCValue> dropped(jsc_context_evaluate(context, "delete globalThis.horaloModules", -1));
   return engine;
 }
 

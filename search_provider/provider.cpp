@@ -27,9 +27,10 @@ std::vector<module_source> provider_modules() {
 int run_provider(const std::filesystem::path &exe_folder) {
   use_zone_rules_in_process({(exe_folder / HORALO_ZONE_RULES_FROM_PROVIDER).lexically_normal(),
                              exe_folder / "icu"});
-  const auto modules = provider_modules();
   std::string failure = "a page module is missing from the asset table";
-  auto engine = modules.empty() ? nullptr : answer_engine::load(modules, failure);
+  std::unique_ptr<answer_engine> engine;
+  if (const auto modules = provider_modules(); !modules.empty())
+    engine = answer_engine::load(modules, failure);
   if (!engine) {
     std::fprintf(stderr, "horalo-search-provider: cannot load the answers: %s\n", failure.c_str());
     return 101;
