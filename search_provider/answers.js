@@ -68,12 +68,12 @@ function placeAnswer({ tz, label }, now, { time, day }) {
   return { id: tz, zone: tz, name: parts.join(' · '), description: tz };
 }
 
-// "09:00 in Tokyo is 19:00 here, Tue 16 Dec": a side's date shows where it is not that side's
-// today, and the answer's where it differs from the day asked about.
+// "09:00 in Tokyo is 19:00 here, Tue 16 Dec": the time asked about shows its date when it is not
+// that place's today, the answer when it is on another day than that or than today here.
 function timeAnswer(from, to, instant, now, { time, day }) {
   const source = time(from.tz, instant) + (dayKey(from.tz, instant) === dayKey(from.tz, now) ? '' : ', ' + day(from.tz, instant));
   const target = to ? to.tz : here;
-  const otherDay = dayKey(target, instant) !== dayKey(from.tz, instant) || dayKey(target, instant) !== dayKey(target, now);
+  const otherDay = dayKey(target, instant) !== dayKey(from.tz, instant) || dayKey(target, instant) !== dayKey(here, now);
   const name = `${source} in ${from.label} is ${time(target, instant)} ${to ? 'in ' + to.label : 'here'}` +
     (otherDay ? ', ' + day(target, instant) : '');
   return { id: `${target}@${instant}`, zone: target, instant, name, description: to ? target : from.tz };
