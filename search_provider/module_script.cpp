@@ -70,7 +70,8 @@ std::optional<std::string> classic_script(std::string_view file_name, std::strin
       } else {
         body += line + "\n";
       }
-    } else if (line.starts_with("export")) {
+    } else if (line.starts_with("export ") || line.starts_with("export{") ||
+               line.starts_with("export*")) {
       if (std::regex_match(line, match, k_declaration)) {
         exported.push_back(match[2].str());
         body += match[1].str() + " " + match[2].str() + match[3].str() + "\n";
