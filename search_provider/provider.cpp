@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace horalo::search {
 
 std::vector<module_source> provider_modules() {
@@ -35,7 +37,11 @@ int run_provider(const std::filesystem::path &exe_folder) {
     std::fprintf(stderr, "horalo-search-provider: cannot load the answers: %s\n", failure.c_str());
     return 101;
   }
-  search_service service(std::move(engine), [](const show_request &) {});
+  // Installed in libexec/horalo beside bin; in the build tree beside the host.
+  auto horalo = (exe_folder / HORALO_HOST_FROM_PROVIDER).lexically_normal();
+  if (access(horalo.c_str(), X_OK) != 0)
+    horalo = exe_folder / "horalo";
+  search_service service(std::move(engine), horalo);
   return service.run();
 }
 

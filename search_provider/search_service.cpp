@@ -83,8 +83,8 @@ std::string readings_json(const std::vector<reading> &readings) {
 
 } // namespace
 
-search_service::search_service(std::unique_ptr<answer_engine> engine, show_handler on_show)
-    : m_engine(std::move(engine)), m_on_show(std::move(on_show)) {}
+search_service::search_service(std::unique_ptr<answer_engine> engine, std::filesystem::path horalo)
+    : m_engine(std::move(engine)), m_hand_off(std::move(horalo)) {}
 
 search_service::~search_service() {
   if (m_idle)
@@ -145,6 +145,11 @@ void search_service::on_name_lost(GDBusConnection *, const gchar *, gpointer sel
 gboolean search_service::on_idle(gpointer self) {
   auto &service = *static_cast<search_service *>(self);
   service.m_idle = 0;
+  // A request waits for Horalo to start before the provider may go.
+  if (service.m_hand_off.waiting()) {
+    service.touch();
+    return G_SOURCE_REMOVE;
+  }
   // The name goes first, so a call from now on starts a new provider instead of meeting this one
   // on its way out.
   if (service.m_owner) {
@@ -221,18 +226,17 @@ std::optional<search_service::answer> search_service::answer_of(const std::strin
 }
 
 void search_service::show(const std::string &id, const std::string &search) {
-  show_request request;
+  shell::launcher_request request;
   request.search = search;
   if (!id.empty()) {
     const auto found = answer_of(id);
     if (!found || found->zone.empty())
       return;
-    request.zone = found->zone;
+    request.place = found->zone;
     if (const auto at = id.find('@'); at != std::string::npos)
-      request.instant = g_ascii_strtod(id.c_str() + at + 1, nullptr);
+      request.at = g_ascii_strtod(id.c_str() + at + 1, nullptr);
   }
-  if (m_on_show)
-    m_on_show(request);
+  m_hand_off.send(m_bus, request);
 }
 
 void search_service::shell_call(const std::string &method, GVariant *parameters,

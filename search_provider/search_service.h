@@ -1,6 +1,7 @@
 #pragma once
 
 #include "answer_engine.h"
+#include "hand_off.h"
 #include "gtk_desktop_settings.h"
 
 #include <gio/gio.h>
@@ -18,21 +19,12 @@ inline constexpr const char *k_bus_name = "org.horalo.horalo.SearchProvider";
 inline constexpr const char *k_shell_path = "/org/horalo/horalo/SearchProvider";
 inline constexpr const char *k_runner_path = "/org/horalo/horalo/Runner";
 
-// What activating a result asks of Horalo: the zone to show, the instant to set (none for now),
-// or the search text.
-struct show_request {
-  std::string zone;
-  std::optional<double> instant;
-  std::string search;
-};
-
 // Serves GNOME Shell's org.gnome.Shell.SearchProvider2 and KRunner's org.kde.krunner1 on one bus
 // name, from one answer engine, and quits its loop after a minute without a call.
 class search_service {
 public:
-  using show_handler = std::function<void(const show_request &)>;
-
-  search_service(std::unique_ptr<answer_engine> engine, show_handler on_show);
+  // `horalo`: the program that shows what a result is about.
+  search_service(std::unique_ptr<answer_engine> engine, std::filesystem::path horalo);
   search_service(const search_service &) = delete;
   search_service &operator=(const search_service &) = delete;
   ~search_service();
@@ -61,7 +53,7 @@ private:
   void touch();
 
   std::unique_ptr<answer_engine> m_engine;
-  show_handler m_on_show;
+  hand_off m_hand_off;
   shell::gtk::desktop_settings m_settings;
   GMainLoop *m_loop = nullptr;
   GDBusConnection *m_bus = nullptr;

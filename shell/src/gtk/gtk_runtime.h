@@ -37,6 +37,8 @@ struct app_runtime {
   int exit_status = 0;
   std::optional<std::string> setup_failure; // a configured window could not be opened
   gtk::instance_guard instance;
+  // A launcher's request that came before the page could hear it.
+  std::optional<launcher_request> pending_launcher_request;
   bool presented_elsewhere = false; // another instance runs and shows its windows instead
 };
 
