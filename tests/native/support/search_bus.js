@@ -49,8 +49,8 @@ async function startSearchBus(env, clockFormat) {
       if ((await portalLine()) !== 'portal: ok') throw new Error('the portal did not take the change');
     },
     // The provider's process, as the bus knows it; null when none holds the name.
-    providerPid() {
-      const reply = client('pid');
+    providerPid(name) {
+      const reply = name ? client('pid', name) : client('pid');
       return reply.pid ?? null;
     },
     stop() {

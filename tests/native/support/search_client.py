@@ -5,7 +5,8 @@
   search_client.py metas IDS_JSON          GetResultMetas alone
   search_client.py runner QUERY            KRunner's Match
   search_client.py actions                 KRunner's Actions
-  search_client.py pid                     the process that owns the provider's name, or null
+  search_client.py names                   the names on the bus
+  search_client.py pid [NAME]              the process that owns the provider's name (or NAME), or null
   search_client.py call INTERFACE METHOD SIGNATURE ARGS_JSON   any other call; prints its reply
 A D-Bus error prints {"error": name}.
 """
@@ -45,10 +46,15 @@ def main():
         elif what == "actions":
             (actions,) = call(bus, RUNNER, "Actions", "", [], "(a(sss))")
             out = {"actions": [list(a) for a in actions]}
+        elif what == "names":
+            (names,) = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                     "ListNames", None, GLib.VariantType("(as)"), Gio.DBusCallFlags.NONE, 5000,
+                                     None).unpack()
+            out = {"names": names}
         elif what == "pid":
             try:
                 (pid,) = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                       "GetConnectionUnixProcessID", GLib.Variant("(s)", (NAME,)),
+                                       "GetConnectionUnixProcessID", GLib.Variant("(s)", (sys.argv[2] if len(sys.argv) > 2 else NAME,)),
                                        GLib.VariantType("(u)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()
             except GLib.Error:
                 pid = None
