@@ -10,7 +10,7 @@ import { brotliCompressSync, constants } from 'node:zlib';
 
 const generated = process.argv[2];
 const page = fileURLToPath(new URL('../page/', import.meta.url));
-const files = [[generated, 'place_index.js'], [generated, 'zone_links.js'], [page, 'places.js'], [page, 'zone_names.js']];
+const files = [[generated, 'place_index.js'], [generated, 'zone_links.js'], [page, 'places.js'], [page, 'place_finder.js'], [page, 'zone_names.js']];
 const sizes = files.map(([dir, name]) => {
   const body = readFileSync(join(dir, name));
   const stored = brotliCompressSync(body, {

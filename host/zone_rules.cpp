@@ -168,4 +168,30 @@ void use_system_zone_rules() noexcept {
   }
 }
 
+void use_zone_rules_in_process(std::initializer_list<std::filesystem::path> shipped_folders) noexcept {
+  try {
+    if (std::getenv(k_variable) != nullptr)
+      return;
+    zone_rules_editions editions;
+    std::filesystem::path shipped;
+    for (const auto &folder : shipped_folders) {
+      if (const auto version = zone_rules_version(folder)) {
+        shipped = folder;
+        editions.shipped = tz_edition::parse(*version);
+        break;
+      }
+    }
+    const auto cache = zone_rules_cache_folder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+    if (cache)
+      editions.cache = edition_of(zone_rules_version(*cache));
+    const auto choice = choose_zone_rules(editions);
+    if (choice.use == zone_rules_folder::shipped)
+      setenv(k_variable, shipped.c_str(), 0);
+    else if (choice.use == zone_rules_folder::cache)
+      setenv(k_variable, cache->c_str(), 0);
+  } catch (...) {
+    // Without the file ICU keeps its built-in rules.
+  }
+}
+
 } // namespace horalo

@@ -3,6 +3,7 @@
 #include <tz_edition.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,12 @@ namespace horalo {
 // WebKit start: the web process inherits the environment. A value the environment already holds
 // is left as it is. This process itself keeps ICU's built-in rules, which it never uses.
 void use_system_zone_rules() noexcept;
+
+// The same for a helper process that reads zones through ICU itself: ICU takes the variable from
+// this process's environment when it first reads a zone, so this runs before anything else and
+// cannot ask ICU for its own edition without fixing that choice; the newest of the shipped file
+// (in `shipped_folders`, the first that holds one) and the cache wins. Starts no converter.
+void use_zone_rules_in_process(std::initializer_list<std::filesystem::path> shipped_folders) noexcept;
 
 // Whether tz database version `candidate` ("2025b") is newer than `current` ("2022e"). Anything
 // that is not a version is never newer.

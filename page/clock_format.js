@@ -2,7 +2,7 @@
 // its own 24-hour options for everything else, so a browser or the touch host sees no change.
 
 // en-GB alone would count the hours after midnight from 0 ("0:05 am"); desktop clocks read 12.
-const HOURS_12 = Object.freeze({ hour: 'numeric', minute: '2-digit', hourCycle: 'h12' });
+export const HOURS_12 = Object.freeze({ hour: 'numeric', minute: '2-digit', hourCycle: 'h12' });
 
 // Hands the board the time options for the desktop's clock: once the shell has answered, and again
 // at every change. A change that arrives before the first answer is newer than that answer.

@@ -70,6 +70,8 @@ function listen(name, listener) {
 defineModule('desktop', {
   clockFormat: () => invoke('skiff:desktop.clock_format'),
   onClockFormatChanged: (listener) => listen('skiff:desktop.clock_format', listener),
+  // What the desktop's launcher asks the page to show: { place, at, search }.
+  onLauncherRequest: (listener) => listen('skiff:desktop.launcher_request', listener),
 });
 
 function installBridge() {

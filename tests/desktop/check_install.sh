@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a desktop finds there: a valid launcher
 # entry whose icon, executable and window class all resolve, the hicolor icons at their sizes, and
-# metainfo that launches that entry and names the project's version as its release.
+# metainfo that launches that entry and names the project's version as its release, and the
+# launcher search's provider, runner and service files.
 #   check_install.sh <build dir> <scratch dir>
 set -euo pipefail
 build=$1
@@ -47,6 +48,9 @@ if [[ -f $metainfo ]]; then
 else
   fail "no metainfo at ${metainfo#$root}"
 fi
+
+source "$(dirname "$0")/search_files.sh"
+check_search_files "" "$root/usr"
 
 ((failures == 0)) && echo "installed layout OK"
 exit $((failures > 0))

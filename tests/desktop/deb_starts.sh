@@ -32,6 +32,8 @@ for f in usr/bin/horalo usr/share/applications/$id.desktop usr/share/metainfo/$i
          usr/share/icons/hicolor/256x256/apps/$id.png usr/share/icons/hicolor/scalable/apps/$id.svg; do
   [[ -e $scratch/root/$f ]] || fail "the package does not hold /$f"
 done
+source "$(dirname "$0")/search_files.sh"
+check_search_files "$scratch/root" /usr
 ((failures == 0)) || exit 1
 
 # The session under Xvfb; its findings go to a file so that xvfb-run's own status stays apart.

@@ -5,6 +5,7 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,62 @@ TEST(instance_bus_name, is_the_identifier_for_the_usual_folder_and_differs_per_o
     SCOPED_TRACE(name);
     EXPECT_TRUE(g_application_id_is_valid(name.c_str()));
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST(instance_request, a_launcher_request_reads_back_as_written) {
+  const std::vector<shell::launcher_request> requests{
+      {"Asia/Tokyo", 1765951200000.0, ""},
+      {"America/Argentina/Buenos_Aires", std::nullopt, ""},
+      {"Etc/GMT+5", -1.0, ""},
+      {"", std::nullopt, "9am tokyo"},
+      {"", std::nullopt, "S\xc3\xa3o Paulo \"quoted\" </script>"},
+      {"", std::nullopt, ""},
+  };
+  for (const auto &request : requests) {
+    SCOPED_TRACE(request.place + "|" + request.search);
+    const auto line = shell::launcher_request_line(request);
+    ASSERT_TRUE(line);
+    EXPECT_LE(line->size(), shell::k_max_launcher_request);
+    EXPECT_EQ(line->find('\n'), line->size() - 1) << "one line";
+    EXPECT_EQ(shell::read_launcher_request(*line), request);
+    EXPECT_FALSE(shell::read_present_request(*line)) << "never taken for a later start's line";
+  }
+}
+
+TEST(instance_request, a_launcher_request_from_outside_is_refused_unless_it_is_plain) {
+  struct request_case {
+    std::string_view name;
+    std::string line;
+  };
+  const std::vector<request_case> cases{
+      {"a present line", "present\n"},
+      {"no newline", R"(show {"place":"Asia/Tokyo","at":null,"search":null})"},
+      {"not JSON", "show Asia/Tokyo\n"},
+      {"not an object", "show [\"Asia/Tokyo\"]\n"},
+      {"a field missing", "show {\"place\":\"Asia/Tokyo\",\"at\":null}\n"},
+      {"a field more", "show {\"place\":null,\"at\":null,\"search\":null,\"x\":1}\n"},
+      {"a place of another type", "show {\"place\":5,\"at\":null,\"search\":null}\n"},
+      {"a place that is no identifier", "show {\"place\":\"../../etc\",\"at\":null,\"search\":null}\n"},
+      {"a place too long", "show {\"place\":\"" + std::string(65, 'A') + "\",\"at\":null,\"search\":null}\n"},
+      {"an instant of another type", "show {\"place\":\"Asia/Tokyo\",\"at\":\"1\",\"search\":null}\n"},
+      {"an instant beyond Date", "show {\"place\":\"Asia/Tokyo\",\"at\":1e300,\"search\":null}\n"},
+      {"an instant without a place", "show {\"place\":null,\"at\":0,\"search\":null}\n"},
+      {"a search with a newline", "show {\"place\":null,\"at\":null,\"search\":\"a\\nb\"}\n"},
+      {"a search with a line separator", "show {\"place\":null,\"at\":null,\"search\":\"a\\u2028b\"}\n"},
+      {"a search too long", "show {\"place\":null,\"at\":null,\"search\":\"" + std::string(161, 'x') + "\"}\n"},
+      {"a search not UTF-8", "show {\"place\":null,\"at\":null,\"search\":\"\xff\"}\n"},
+      {"beyond the longest line", "show {\"place\":null,\"at\":null,\"search\":\"" + std::string(2000, ' ') + "\"}\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(shell::read_launcher_request(c.line));
+  }
+  EXPECT_FALSE(shell::launcher_request_line({"", std::nullopt, std::string(161, 'x')}));
+  EXPECT_FALSE(shell::launcher_request_line({"Asia/Tokyo", std::nan(""), ""}));
 }
 
 } // namespace

@@ -206,9 +206,12 @@ inline constexpr std::array<std::string_view, 26> k_window_defaults{
     "window:allow:is_always_on_top",
     "window:allow:internal_toggle_maximize"};
 
-// The desktop's conventions that the page follows; read-only.
-inline constexpr std::array<std::string_view, 1> k_desktop_operations{"clock_format"};
-inline constexpr std::array<std::string_view, 1> k_desktop_defaults{"desktop:allow:clock_format"};
+// The desktop's conventions that the page follows, and what its launcher asks the page to show;
+// read-only.
+inline constexpr std::array<std::string_view, 2> k_desktop_operations{"clock_format",
+                                                                      "launcher_request"};
+inline constexpr std::array<std::string_view, 2> k_desktop_defaults{
+    "desktop:allow:clock_format", "desktop:allow:launcher_request"};
 
 inline constexpr std::array<std::string_view, 3> k_opener_operations{"open_url", "open_path",
                                                                      "reveal_item"};

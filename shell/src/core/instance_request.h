@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,5 +27,31 @@ std::optional<std::string> read_present_request(std::string_view line);
 
 // The largest request line, newline included; a longer one is refused unread.
 inline constexpr std::size_t k_max_present_request = 320;
+
+// A launcher's request to show something in the running instance's page: a place (a zone
+// identifier), optionally an instant in ms since the epoch to show there, or a text to search for.
+struct launcher_request {
+  std::string place;
+  std::optional<double> at;
+  std::string search;
+  friend bool operator==(const launcher_request &, const launcher_request &) = default;
+};
+
+// The largest launcher request line, newline included.
+inline constexpr std::size_t k_max_launcher_request = 1024;
+inline constexpr std::size_t k_max_launcher_place = 64;
+inline constexpr std::size_t k_max_launcher_search = 160;
+
+// "show" and a blank, then the request as one JSON object, then a newline. Nothing for a request
+// the reader would refuse.
+std::optional<std::string> launcher_request_line(const launcher_request &request);
+
+// The request a line carries; nothing when the line is not one, or carries a place that is no
+// zone identifier, an instant out of Date's range, or a search that is not printable UTF-8 of at
+// most k_max_launcher_search bytes.
+std::optional<launcher_request> read_launcher_request(std::string_view line);
+
+// The request as the page receives it: { place, at, search }, with null for what it lacks.
+nlohmann::json launcher_request_detail(const launcher_request &request);
 
 } // namespace shell

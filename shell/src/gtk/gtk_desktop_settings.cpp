@@ -1,7 +1,5 @@
 #include "gtk_desktop_settings.h"
 
-#include <gtk/gtk.h>
-
 #include <exception>
 #include <memory>
 #include <string>
@@ -51,8 +49,9 @@ desktop_settings::~desktop_settings() {
     g_dbus_connection_signal_unsubscribe(m_bus.get(), m_subscription);
 }
 
-void desktop_settings::follow(clock_listener on_clock_change) {
+void desktop_settings::follow(clock_listener on_clock_change, scheme_listener on_scheme_change) {
   m_on_clock_change = std::move(on_clock_change);
+  m_on_scheme_change = std::move(on_scheme_change);
   m_cancel.reset(g_cancellable_new());
   g_bus_get(G_BUS_TYPE_SESSION, m_cancel.get(), on_bus, this);
 }
@@ -129,11 +128,13 @@ void desktop_settings::take(std::string_view space, std::string_view key, GVaria
   GVariant *inner = innermost(value);
   if (space == k_appearance && key == k_color_scheme &&
       g_variant_is_of_type(inner, G_VARIANT_TYPE_UINT32)) {
-    apply(color_scheme_from_portal(g_variant_get_uint32(inner)));
+    if (m_on_scheme_change)
+      m_on_scheme_change(color_scheme_from_portal(g_variant_get_uint32(inner)));
   } else if (space == k_interface && key == k_clock_format &&
              g_variant_is_of_type(inner, G_VARIANT_TYPE_STRING)) {
     set_clock(
         clock_format_from(g_variant_get_string(inner, nullptr)).value_or(clock_format::hours_24));
+    m_clock_read = true;
   }
   g_variant_unref(inner);
 }
@@ -141,6 +142,7 @@ void desktop_settings::take(std::string_view space, std::string_view key, GVaria
 void desktop_settings::use_gsettings_clock() {
   if (m_gsettings)
     return;
+  m_clock_read = true;
   GSettingsSchemaSource *source = g_settings_schema_source_get_default();
   GSettingsSchema *schema =
       source ? g_settings_schema_source_lookup(source, std::string(k_interface).c_str(), TRUE)
@@ -163,36 +165,6 @@ void desktop_settings::on_gsettings_changed(GSettings *settings, const gchar *,
   const gchar_ptr value(g_settings_get_string(settings, "clock-format"));
   static_cast<desktop_settings *>(user_data)->set_clock(
       clock_format_from(value ? value.get() : "").value_or(clock_format::hours_24));
-}
-
-// WebKitGTK takes a page's prefers-color-scheme from GTK's prefer-dark setting and from a theme
-// name ending in "-dark", and follows both live. With no preference the session's values return.
-void desktop_settings::apply(color_scheme scheme) {
-  GtkSettings *settings = gtk_settings_get_default();
-  if (!settings)
-    return;
-  if (m_set_theme) {
-    gtk_settings_reset_property(settings, "gtk-theme-name");
-    m_set_theme = false;
-  }
-  if (scheme == color_scheme::no_preference) {
-    if (m_set_dark)
-      gtk_settings_reset_property(settings, "gtk-application-prefer-dark-theme");
-    m_set_dark = false;
-    return;
-  }
-  const bool dark = scheme == color_scheme::prefer_dark;
-  g_object_set(settings, "gtk-application-prefer-dark-theme", dark, nullptr);
-  m_set_dark = true;
-  if (dark)
-    return;
-  gchar *raw_theme = nullptr;
-  g_object_get(settings, "gtk-theme-name", &raw_theme, nullptr);
-  const gchar_ptr theme(raw_theme);
-  if (auto light = light_theme_variant(theme ? theme.get() : "")) {
-    g_object_set(settings, "gtk-theme-name", light->c_str(), nullptr);
-    m_set_theme = true;
-  }
 }
 
 void desktop_settings::set_clock(clock_format format) {

@@ -20,6 +20,11 @@ bool run_path_operation(const module_call &call, responder &reply);
 // Starts following the desktop's settings; every page that may read the clock format hears of
 // its changes.
 void follow_desktop_settings(app_runtime &runtime);
+
+// Hands a launcher's request to the pages that have loaded, or keeps it for the first that
+// finishes loading.
+void send_launcher_request(app_runtime &runtime, const launcher_request &request);
+void send_pending_launcher_request(app_runtime &runtime);
 bool run_desktop_operation(const view_state &view, const module_call &call, responder &reply);
 
 } // namespace shell::gtk

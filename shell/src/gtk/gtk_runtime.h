@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gtk_color_scheme.h"
 #include "gtk_desktop_settings.h"
 #include "gtk_handles.h"
 #include "gtk_single_instance.h"
@@ -27,6 +28,7 @@ struct app_runtime {
   std::vector<std::unique_ptr<plugin>> plugins;
   gtk::gobject_ptr<WebKitWebContext> web_context;
   gtk::desktop_settings desktop;
+  gtk::color_scheme_setter color_scheme;
   std::vector<gtk::view_state *> views; // every live web view, for events sent to the pages
   std::string bridge_script; // the bridge with every plug-in's addition, as one user script
   std::string page_key;      // new for every run; only the bridge in our top documents holds it
@@ -35,6 +37,8 @@ struct app_runtime {
   int exit_status = 0;
   std::optional<std::string> setup_failure; // a configured window could not be opened
   gtk::instance_guard instance;
+  // A launcher's request that came before the page could hear it.
+  std::optional<launcher_request> pending_launcher_request;
   bool presented_elsewhere = false; // another instance runs and shows its windows instead
 };
 

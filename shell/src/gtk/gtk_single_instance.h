@@ -1,10 +1,12 @@
 #pragma once
 
 #include "gtk_handles.h"
+#include "instance_request.h"
 #include "shell/result.h"
 
 #include <gio/gio.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -29,6 +31,8 @@ private:
 // What keeps this process the one instance on its data folder, for as long as it lives: the name
 // on the session bus when there is one, the lock in the data folder and the socket beside it.
 struct instance_guard {
+  // Hears a launcher's request to show something, after the windows are presented.
+  std::function<void(const launcher_request &)> on_launcher_request;
   gobject_ptr<GApplication> application;
   gobject_ptr<GSocketService> listener;
   unique_fd lock;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <jsc/jsc.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace horalo::search {
+
+struct gobject_unref {
+  void operator()(gpointer object) const noexcept {
+    if (object)
+      g_object_unref(object);
+  }
+};
+template <class T> using gobject_ptr = std::unique_ptr<T, gobject_unref>;
+
+// A module by file name and its source.
+using module_source = std::pair<std::string, std::string>;
+
+// The page's modules and the provider's answers.js, run in one JavaScriptCore context that
+// lives as long as the provider: the place index is prepared once, and every query is answered
+// from memory.
+class answer_engine {
+public:
+  // The modules in the order they import each other, answers.js last; nothing and the reason
+  // when one cannot be run.
+  static std::unique_ptr<answer_engine> load(const std::vector<module_source> &modules,
+                                             std::string &failure);
+
+  // JSON of the answers to the readings (JSON as answers.js reads them), or "[]".
+  std::string answer(const std::string &readings, double now_ms, std::string_view clock);
+  // JSON of a result id read back, or "null".
+  std::string describe(const std::string &id, double now_ms, std::string_view clock);
+
+private:
+  std::string call(JSCValue *function, const std::string &text, double now_ms,
+                   std::string_view clock, const char *otherwise);
+
+  gobject_ptr<JSCContext> m_context;
+  gobject_ptr<JSCValue> m_answer;
+  gobject_ptr<JSCValue> m_describe;
+};
+
+} // namespace horalo::search

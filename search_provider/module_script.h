@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace horalo::search {
+
+// JavaScriptCore's GLib API evaluates classic scripts only, so each of the page's ES modules runs
+// as a classic script that keeps its own scope: its import lines read from, and its exports go
+// into, the global `horaloModules` under the module's file name. Only the import and export lines
+// are rewritten; any form of them this does not know gives nothing, rather than a script that
+// would mean something else.
+std::optional<std::string> classic_script(std::string_view file_name, std::string_view source);
+
+} // namespace horalo::search

@@ -1,0 +1,48 @@
+#include "provider.h"
+
+#include "page_assets.h"
+#include "search_scripts.h"
+#include "zone_rules.h"
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace horalo::search {
+
+std::vector<module_source> provider_modules() {
+  static constexpr const char *k_page_modules[] = {
+      "zone_time.js",   "zone_links.js",  "zone_names.js",  "place_index.js",
+      "place_finder.js", "time_parse.js", "clock_format.js"};
+  const shell::asset_provider assets(page_assets());
+  std::vector<module_source> modules;
+  for (const char *name : k_page_modules) {
+    const auto bytes = assets.get(std::string("/") + name);
+    if (!bytes)
+      return {};
+    modules.emplace_back(name, std::string(bytes->begin(), bytes->end()));
+  }
+  modules.emplace_back("answers.js", std::string(scripts::answers_js));
+  return modules;
+}
+
+int run_provider(const std::filesystem::path &exe_folder) {
+  use_zone_rules_in_process({(exe_folder / HORALO_ZONE_RULES_FROM_PROVIDER).lexically_normal(),
+                             exe_folder / "icu"});
+  std::string failure = "a page module is missing from the asset table";
+  std::unique_ptr<answer_engine> engine;
+  if (const auto modules = provider_modules(); !modules.empty())
+    engine = answer_engine::load(modules, failure);
+  if (!engine) {
+    std::fprintf(stderr, "horalo-search-provider: cannot load the answers: %s\n", failure.c_str());
+    return 101;
+  }
+  // Installed in libexec/horalo beside bin; in the build tree beside the host.
+  auto horalo = (exe_folder / HORALO_HOST_FROM_PROVIDER).lexically_normal();
+  if (access(horalo.c_str(), X_OK) != 0)
+    horalo = exe_folder / "horalo";
+  search_service service(std::move(engine), horalo);
+  return service.run();
+}
+
+} // namespace horalo::search

@@ -1,0 +1,153 @@
+// The launcher search as GNOME Shell and KRunner use it: the provider starts by D-Bus activation on
+// a private session bus, answers places, times and conversions as the tz database reads them, and
+// keeps answering whatever it is sent.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const { startSearchBus } = require('./support/search_bus');
+
+const HERE = 'Europe/London';
+
+// The tz database, through date(1), is the oracle.
+function date(tz, args) {
+  return execFileSync('date', args, { env: { TZ: tz }, encoding: 'utf8' }).trim();
+}
+const at = (tz, seconds, format) => date(tz, ['-d', `@${seconds}`, `+${format}`]);
+const clock = (tz, seconds, h12) => at(tz, seconds, h12 ? '%-I:%M %P' : '%H:%M');
+const dayOf = (tz, seconds) => at(tz, seconds, '%F');
+const dayText = (tz, seconds) => at(tz, seconds, '%a %-d %b');
+function offsetMinutes(tz, seconds) {
+  const z = at(tz, seconds, '%z');
+  return (z[0] === '-' ? -1 : 1) * (Number(z.slice(1, 3)) * 60 + Number(z.slice(3, 5)));
+}
+function difference(tz, seconds) {
+  const minutes = offsetMinutes(tz, seconds) - offsetMinutes(HERE, seconds);
+  if (minutes === 0) return '';
+  const size = Math.abs(minutes);
+  return ` · ${minutes < 0 ? '-' : '+'}${Math.floor(size / 60)}${size % 60 ? ':' + String(size % 60).padStart(2, '0') : ''}h`;
+}
+
+// "Tokyo · 23:05, Wed 17 Dec · +14h" at the instant `now`.
+function placeAnswer(label, tz, now, h12) {
+  const day = dayOf(tz, now) === dayOf(HERE, now) ? '' : ', ' + dayText(tz, now);
+  return `${label} · ${clock(tz, now, h12)}${day}${difference(tz, now)}`;
+}
+
+// "09:00 in Tokyo is 19:00 here, Tue 16 Dec": `wall` on the place's today, or `days` after it.
+function timeAnswer({ label, tz, wall, days = 0 }, target, now, h12) {
+  const today = dayOf(tz, now);
+  const day = days ? date(tz, ['-d', `${today} 12:00 ${days} day`, '+%F']) : today;
+  const instant = Number(date(tz, ['-d', `${day} ${wall}`, '+%s']));
+  const source = clock(tz, instant, h12) + (days ? ', ' + dayText(tz, instant) : '');
+  const to = target ? target.tz : HERE;
+  const otherDay = dayOf(to, instant) !== dayOf(tz, instant) || dayOf(to, instant) !== dayOf(HERE, now);
+  return `${source} in ${label} is ${clock(to, instant, h12)} ${target ? 'in ' + target.label : 'here'}` +
+    (otherDay ? ', ' + dayText(to, instant) : '');
+}
+
+const TOKYO = { label: 'Tokyo', tz: 'Asia/Tokyo' };
+const CASES = [
+  { name: 'a city', query: 'tokyo', expect: (now, h12) => placeAnswer('Tokyo', 'Asia/Tokyo', now, h12) },
+  { name: 'a city with an accent', query: 'Zürich', expect: (now, h12) => placeAnswer('Zurich', 'Europe/Zurich', now, h12) },
+  { name: 'a city found through its country', query: 'mumbai', expect: (now, h12) => placeAnswer('Mumbai, India (Kolkata)', 'Asia/Kolkata', now, h12) },
+  { name: 'a country', query: 'india', expect: (now, h12) => placeAnswer('India (Kolkata)', 'Asia/Kolkata', now, h12) },
+  { name: 'an abbreviation', query: 'PST', expect: (now, h12) => placeAnswer('PST (Los Angeles)', 'America/Los_Angeles', now, h12) },
+  { name: 'an offset', query: 'utc+5:30', expect: (now, h12) => placeAnswer('UTC+5:30 (Colombo)', 'Asia/Colombo', now, h12) },
+  { name: '"time in" before a place', query: 'time in tokyo', expect: (now, h12) => placeAnswer('Tokyo', 'Asia/Tokyo', now, h12) },
+  // Ten hours behind and fourteen ahead: one of them is always on another day than London.
+  { name: 'a place behind', query: 'honolulu', expect: (now, h12) => placeAnswer('Honolulu', 'Pacific/Honolulu', now, h12) },
+  { name: 'a place ahead', query: 'kiritimati', expect: (now, h12) => placeAnswer('Kiritimati', 'Pacific/Kiritimati', now, h12) },
+  { name: 'a time before a place', query: '9am tokyo', expect: (now, h12) => timeAnswer({ ...TOKYO, wall: '09:00' }, null, now, h12) },
+  { name: 'a time after a place', query: 'tokyo 9:00', expect: (now, h12) => timeAnswer({ ...TOKYO, wall: '09:00' }, null, now, h12) },
+  { name: 'a time "in" a place', query: '9am in tokyo', expect: (now, h12) => timeAnswer({ ...TOKYO, wall: '09:00' }, null, now, h12) },
+  { name: 'a day and a time', query: 'tomorrow 9am tokyo', expect: (now, h12) => timeAnswer({ ...TOKYO, wall: '09:00', days: 1 }, null, now, h12) },
+  {
+    name: 'two places', query: '15:30 london in kolkata',
+    expect: (now, h12) => timeAnswer({ label: 'London', tz: 'Europe/London', wall: '15:30' }, { label: 'Kolkata', tz: 'Asia/Kolkata' }, now, h12),
+  },
+  {
+    name: 'an abbreviation to a city', query: '3pm pst to berlin',
+    expect: (now, h12) => timeAnswer({ label: 'PST (Los Angeles)', tz: 'America/Los_Angeles', wall: '15:00' }, { label: 'Berlin', tz: 'Europe/Berlin' }, now, h12),
+  },
+];
+const NOTHING = ['firefox', 'open terminal', '25:00 tokyo', 'time', 'zz'];
+
+const terms = (query) => query.split(' ');
+const seconds = () => Math.floor(Date.now() / 1000);
+
+// A minute can turn between the oracle and the answer: either side of the call is right.
+function assertAnswer(shown, { name, expect }, before, after, h12) {
+  const expected = [expect(before, h12), expect(after, h12)];
+  assert.ok(expected.includes(shown), `${name}: shown ${JSON.stringify(shown)}, expected ${JSON.stringify(expected[1])}`);
+}
+
+const bus = {};
+test.before(async () => {
+  bus.b = await startSearchBus({ ...process.env, TZ: HERE, LANG: 'C.UTF-8' }, '24h');
+});
+test.after(() => bus.b?.stop());
+
+test('GNOME Shell: the provider starts on the first query and answers places, times and conversions', () => {
+  assert.equal(bus.b.providerPid(), null, 'no provider runs before the first query');
+  for (const one of CASES) {
+    const before = seconds();
+    const { ids, metas } = bus.b.client('shell', JSON.stringify(terms(one.query)));
+    const after = seconds();
+    assert.ok(ids.length >= 1 && ids.length <= 5, `${one.name}: ${ids.length} results`);
+    assert.deepEqual(metas.map((meta) => meta.id), ids, `${one.name}: a meta for every result, in order`);
+    assertAnswer(metas[0].name, one, before, after, false);
+  }
+  for (const query of NOTHING) assert.deepEqual(bus.b.client('shell', JSON.stringify(terms(query))).ids, [], query);
+  assert.ok(bus.b.providerPid() > 0, 'the provider was started by the bus');
+});
+
+test('KRunner: the runner answers the same, and offers Copy beside the default action', () => {
+  for (const one of CASES) {
+    const before = seconds();
+    const { matches } = bus.b.client('runner', one.query);
+    const after = seconds();
+    assert.ok(matches.length >= 1 && matches.length <= 5, `${one.name}: ${matches.length} matches`);
+    assertAnswer(matches[0].text, one, before, after, false);
+    const relevances = matches.map((match) => match.relevance);
+    assert.deepEqual(relevances, [...relevances].sort((a, b) => b - a), `${one.name}: best first`);
+  }
+  for (const query of NOTHING) assert.deepEqual(bus.b.client('runner', query).matches, [], query);
+  assert.deepEqual(bus.b.client('actions').actions.map(([id, text]) => [id, text]), [['copy', 'Copy']]);
+});
+
+test('a desktop set to 12 hours gets its answers in the 12-hour form', async () => {
+  await bus.b.setClock('12h');
+  try {
+    for (const one of CASES.filter((c) => ['a city', 'a time before a place', 'two places'].includes(c.name))) {
+      const before = seconds();
+      const { metas } = bus.b.client('shell', JSON.stringify(terms(one.query)));
+      const { matches } = bus.b.client('runner', one.query);
+      const after = seconds();
+      assertAnswer(metas[0].name, one, before, after, true);
+      assertAnswer(matches[0].text, one, before, after, true);
+    }
+  } finally {
+    await bus.b.setClock('24h');
+  }
+});
+
+test('bad input gets a plain answer, and the same provider keeps answering', () => {
+  bus.b.client('shell', '["tokyo"]');
+  const pid = bus.b.providerPid();
+  const long = 'x'.repeat(5000);
+  const cases = [
+    ['hundreds of terms', () => bus.b.client('shell', JSON.stringify(Array(400).fill('tokyo'))).ids, []],
+    ['a term of thousands of characters', () => bus.b.client('shell', JSON.stringify([long, 'tokyo'])).ids, []],
+    ['a query of thousands of characters', () => bus.b.client('runner', `9am ${long}`).matches, []],
+    ['empty terms', () => bus.b.client('shell', '["", " "]').ids, []],
+    ['unknown and empty ids', () => bus.b.client('metas', JSON.stringify(['', 'nonsense', 'Mars/Olympus', 'Asia/Tokyo@1e999', long])).metas, []],
+    ['an id of an earlier run', () => bus.b.client('metas', '["Asia/Tokyo@1765951200000"]').metas.map((m) => m.id), ['Asia/Tokyo@1765951200000']],
+    ['activating an unknown id', () => bus.b.client('call', 'shell', 'ActivateResult', '(sasu)', '["Mars/Olympus", [], 0]').reply, []],
+    ['running an unknown match', () => bus.b.client('call', 'runner', 'Run', '(ss)', '["", ""]').reply, []],
+    ['copying an unknown match', () => bus.b.client('call', 'runner', 'Run', '(ss)', '["nonsense", "copy"]').reply, []],
+    ['arguments of the wrong type', () => bus.b.client('call', 'shell', 'GetInitialResultSet', '(s)', '["tokyo"]').error, 'org.freedesktop.DBus.Error.InvalidArgs'],
+  ];
+  for (const [name, run, expected] of cases) assert.deepEqual(run(), expected, name);
+  assert.equal(bus.b.client('shell', '["tokyo"]').ids[0], 'Asia/Tokyo', 'still answering');
+  assert.equal(bus.b.providerPid(), pid, 'the provider that was asked is the one still answering');
+});

@@ -1,0 +1,100 @@
+import { test, expect } from '@playwright/test';
+import { openBoard, tzDate, nextFrames, rowId, baseTime, shownRows, collectPageErrors } from './helpers.mjs';
+
+// 21:05 in London.
+const AT = Date.parse('2024-01-15T21:05:00Z');
+// 09:00 in Tokyo the next morning, as a launcher result names it.
+const TOKYO_NINE = Date.parse('2024-01-16T00:00:00Z');
+
+// A native shell whose desktop module hands on launcher requests: window.sendLauncherRequest(detail)
+// sends one as the shell's event does.
+function launcherShell() {
+  let listeners = [];
+  const handle = Object.freeze({
+    minimize: () => Promise.resolve(), toggleMaximize: () => Promise.resolve(),
+    close: () => Promise.resolve(), startDragging: () => Promise.resolve(),
+  });
+  window.sendLauncherRequest = (detail) => listeners.forEach((listener) => listener(detail));
+  Object.defineProperty(window, 'skiff', {
+    value: Object.freeze({
+      invoke: (op) => Promise.reject(`Command ${op} not allowed by ACL`),
+      window: Object.freeze({ current: () => handle }),
+      desktop: Object.freeze({
+        clockFormat: () => Promise.resolve('24h'),
+        onClockFormatChanged: () => {},
+        onLauncherRequest: (listener) => { listeners = [...listeners, listener]; },
+      }),
+    }),
+    writable: false,
+    configurable: false,
+  });
+}
+
+async function send(page, detail) {
+  await page.evaluate((value) => window.sendLauncherRequest(value), detail);
+  await nextFrames(page);
+}
+
+const row = (page, tz) => page.locator(`#${rowId(tz)}`);
+
+test('a result with a time shows its zone marked in view and sets the base time; Reset returns to now', async ({ page }) => {
+  await openBoard(page, { at: AT, init: launcherShell });
+  await expect(row(page, 'Pacific/Tahiti')).not.toBeInViewport();
+  await send(page, { place: 'Pacific/Tahiti', at: TOKYO_NINE, search: null });
+  await expect(row(page, 'Pacific/Tahiti')).toBeInViewport();
+  await expect(row(page, 'Pacific/Tahiti')).toHaveClass(/launcher-shown/);
+  expect(await baseTime(page)).toBe(TOKYO_NINE);
+  await expect(page.locator('#main-time')).toHaveText(tzDate('Europe/London', TOKYO_NINE, '%H:%M'));
+  await expect(page.locator(`#time-${rowId('Pacific/Tahiti')}`)).toHaveText(tzDate('Pacific/Tahiti', TOKYO_NINE, '%H:%M'));
+
+  // Only one row is marked at a time, and the next click anywhere clears the mark.
+  await send(page, { place: 'Asia/Tokyo', at: null, search: null });
+  await expect(row(page, 'Asia/Tokyo')).toHaveClass(/launcher-shown/);
+  await expect(row(page, 'Pacific/Tahiti')).not.toHaveClass(/launcher-shown/);
+  expect(await baseTime(page), 'a result without a time keeps the base time').toBe(TOKYO_NINE);
+  await page.locator('#main-date').click();
+  await expect(row(page, 'Asia/Tokyo')).not.toHaveClass(/launcher-shown/);
+
+  const now = await page.evaluate(() => Date.now());
+  await page.locator('#reset-now').click();
+  const reset = await baseTime(page);
+  expect(reset >= now && reset < TOKYO_NINE, 'Reset returns to now').toBe(true);
+});
+
+test('a zone hidden by a standing search is shown, and a launched search fills the field', async ({ page }) => {
+  await openBoard(page, { at: AT, init: launcherShell });
+  await page.locator('#search-input').fill('berlin');
+  await expect(row(page, 'Asia/Tokyo')).toBeHidden();
+  await send(page, { place: 'Asia/Tokyo', at: null, search: null });
+  await expect(row(page, 'Asia/Tokyo')).toBeInViewport();
+  await expect(page.locator('#search-input')).toHaveValue('');
+
+  await send(page, { place: null, at: null, search: 'kolkata' });
+  await expect(page.locator('#search-input')).toHaveValue('kolkata');
+  await expect(page.locator('#search-input')).toBeFocused();
+  expect(await shownRows(page)).toContain('Asia/Calcutta');
+  expect(await shownRows(page)).not.toContain('Asia/Tokyo');
+});
+
+test('requests the board cannot use change nothing', async ({ page }) => {
+  const errors = collectPageErrors(page);
+  await openBoard(page, { at: AT, init: launcherShell });
+  const before = await baseTime(page);
+  const cases = [
+    ['no detail', null],
+    ['not an object', 'Asia/Tokyo'],
+    ['an unknown zone', { place: 'Mars/Olympus', at: TOKYO_NINE, search: null }],
+    ['a zone of another type', { place: ['Asia/Tokyo'], at: TOKYO_NINE, search: null }],
+    ['an instant out of range', { place: 'Asia/Tokyo', at: 1e300, search: null }],
+    ['an instant of another type', { place: 'Asia/Tokyo', at: '0', search: null }],
+    ['a search too long', { place: null, at: null, search: 'x'.repeat(5000) }],
+    ['a search of another type', { place: null, at: null, search: { value: 'x' } }],
+  ];
+  for (const [name, detail] of cases) {
+    await send(page, detail);
+    expect(await baseTime(page), name).toBe(before);
+    await expect(page.locator('#search-input'), name).toHaveValue('');
+  }
+  expect(await page.locator('.launcher-shown').count()).toBe(0);
+  expect(errors).toEqual([]);
+});
