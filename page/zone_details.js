@@ -14,9 +14,10 @@ export function setUp(board) {
     if (!details) return '';
     return details.abbreviation ? details.abbreviation + ' · ' + details.description : details.description;
   });
-  // The abbreviations come from the tz database through the build; without them offsets stand in.
-  import('./zone_abbreviations.js').then((module) => {
-    useAbbreviations(module.default, (tz) => board.zoneNaming().todayOf?.(tz) ?? tz);
+  // The abbreviations come from the tz database through the build, by the database's names, which
+  // the links module gives for the engine's older ones; without them offsets stand in.
+  Promise.all([import('./zone_abbreviations.js'), import('./zone_links.js')]).then(([forms, links]) => {
+    useAbbreviations(forms.default, (tz) => (Object.hasOwn(links.default, tz) ? links.default[tz] : tz));
     board.updateAll();
   }).catch(() => {});
 }
