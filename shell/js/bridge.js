@@ -70,6 +70,8 @@ function listen(name, listener) {
 defineModule('desktop', {
   clockFormat: () => invoke('skiff:desktop.clock_format'),
   onClockFormatChanged: (listener) => listen('skiff:desktop.clock_format', listener),
+  timeZone: () => invoke('skiff:desktop.time_zone'),
+  onTimeZoneChanged: (listener) => listen('skiff:desktop.time_zone', listener),
 });
 
 function installBridge() {

@@ -76,7 +76,7 @@ const std::vector<module_grants> k_expected{
       "toggle_maximize",
       "close",
       "start_dragging"}},
-    {"desktop", 1, 1, true, {}},
+    {"desktop", 2, 2, true, {}},
     {"opener", 3, 3, false, {"open_url", "reveal_item"}},
 };
 
