@@ -235,3 +235,12 @@ export function zoneDetailsAt(tz, instant, offsetMs = offsetAt(tz, instant)) {
   }
   return details;
 }
+
+// The engine's identifier for a zone name it knows (its own spelling: "UTC" for "Etc/UTC"), or null.
+export function knownZone(name) {
+  try {
+    return new Intl.DateTimeFormat('en-GB', { timeZone: name }).resolvedOptions().timeZone;
+  } catch {
+    return null;
+  }
+}
