@@ -188,7 +188,7 @@ TEST(page_permissions, catalogue_and_grant_table_have_the_expected_sizes) {
   }
 
   const shell::grant_table table = horalo::make_permission_authority().table();
-  EXPECT_EQ(table.allowed.size(), 95u);
+  EXPECT_EQ(table.allowed.size(), 96u);
   EXPECT_TRUE(table.denied.empty());
   EXPECT_FALSE(table.app_defines_permissions);
   for (const shell::granted_operation &entry : table.allowed) {

@@ -29,8 +29,8 @@ time_zone_watch::~time_zone_watch() {
 }
 
 void time_zone_watch::follow(std::string link, zone_listener on_change) {
-  const char *fixed = g_getenv("TZ");
-  if (fixed && *fixed)
+  // Even an empty TZ decides the zone (UTC, for the C library), so it is left to decide.
+  if (g_getenv("TZ"))
     return;
   m_on_change = std::move(on_change);
   m_link = std::move(link);
