@@ -132,6 +132,7 @@ Z Etc/UTC 0 - UTC
   const auto module = place_gen::write_zone_abbreviations(source);
   EXPECT_EQ(module.rfind("export default {", 0), 0u) << module;
   EXPECT_NE(module.find("\"Europe/Paris\":[60,\"CET\",120,\"CEST\"]"), std::string::npos) << module;
+  EXPECT_NE(module.find("export const edition = \"2025b\";"), std::string::npos) << module;
 }
 
 TEST(place_index, offsets_in_use_today) {

@@ -76,7 +76,9 @@ std::string write_zone_abbreviations(const tz_source &source) {
     out += (first ? "\n" : ",\n") + shell::encode_for_script(zone) + ":[" + pairs + "]";
     first = false;
   }
-  return out + "\n};\n";
+  out += "\n};\n";
+  // The edition the page's place data was built from, for a page that cannot ask the host.
+  return out + "export const edition = " + shell::encode_for_script(source.edition) + ";\n";
 }
 
 std::string write_place_index(const tz_source &source, std::vector<city> cities,

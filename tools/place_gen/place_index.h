@@ -16,7 +16,8 @@ constexpr std::int64_t k_min_population = 15000;
 std::string write_zone_links(const tz_source &source);
 
 // The page's module of zone abbreviations: each zone's abbreviations in use today with the offset
-// from UTC (minutes east) each is written at, as a flat list: "Europe/Paris":[60,"CET",120,"CEST"].
+// from UTC (minutes east) each is written at, as a flat list: "Europe/Paris":[60,"CET",120,"CEST"],
+// and as `edition` the tz database edition it was read from.
 std::string write_zone_abbreviations(const tz_source &source);
 
 // The page's module of places: zones, countries with their zones (as the tz tables spell them)

@@ -172,6 +172,7 @@ void read_tzdata_zi(std::istream &in, tz_source &source) {
   for (std::string line; std::getline(in, line);) {
     if (const auto edition = tz_edition::from_version_line(line)) {
       release_year = edition->year;
+      source.edition = edition->text();
       continue;
     }
     const auto fields = fields_of(line);

@@ -9,6 +9,8 @@ namespace place_gen {
 
 // What the tz database says about its zones, beyond their rules.
 struct tz_source {
+  // The database's edition, "2025b", or "" where tzdata.zi names none.
+  std::string edition;
   // Every link name to the zone it finally names (chains of links followed to their end).
   std::map<std::string, std::string> links;
   // Each zone's abbreviations in use today, standard and summer forms (PST, PDT).
