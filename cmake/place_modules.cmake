@@ -1,6 +1,6 @@
 # horalo_place_modules(OUTPUT_DIR <dir> CITIES <tsv> ENGLISH_NAMES <tsv> COUNTRY_NAMES <tsv>
 #                      OUTPUTS_VAR <var>)
-# Generates the page's place modules, zone_links.js and place_index.js, into <dir> from the
+# Generates the page's place modules, zone_links.js, zone_abbreviations.js and place_index.js, into <dir> from the
 # system's tz database, the city list, its English names and other names of countries, and sets <var> to their paths for the
 # asset table.
 function(horalo_place_modules)
@@ -11,7 +11,8 @@ function(horalo_place_modules)
             "horalo_place_modules needs OUTPUT_DIR, CITIES, ENGLISH_NAMES, COUNTRY_NAMES and OUTPUTS_VAR")
   endif()
   set(zoneinfo ${HORALO_ZONEINFO_DIR})
-  set(outputs ${ARG_OUTPUT_DIR}/zone_links.js ${ARG_OUTPUT_DIR}/place_index.js)
+  set(outputs ${ARG_OUTPUT_DIR}/zone_links.js ${ARG_OUTPUT_DIR}/zone_abbreviations.js
+              ${ARG_OUTPUT_DIR}/place_index.js)
   add_custom_command(
     OUTPUT ${outputs}
     COMMAND place_gen ${zoneinfo} ${ARG_CITIES} ${ARG_ENGLISH_NAMES} ${ARG_COUNTRY_NAMES}

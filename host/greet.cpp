@@ -1,5 +1,8 @@
 #include "greet.h"
 
+#include "zone_rules.h"
+
+#include <cstdlib>
 #include <string>
 
 namespace horalo {
@@ -19,10 +22,17 @@ void greet(const nlohmann::json &args, shell::responder &reply) {
 } // namespace
 
 bool handle_command(std::string_view command, const nlohmann::json &args, shell::responder &reply) {
-  if (command != "greet")
-    return false;
-  greet(args, reply);
-  return true;
+  if (command == "greet") {
+    greet(args, reply);
+    return true;
+  }
+  // The page's About names the edition its clocks come from; start-up has set the variable that
+  // the web process reads by then.
+  if (command == "zone_rules_edition") {
+    reply.resolve(zone_rules_edition_in_use(std::getenv("ICU_TIMEZONE_FILES_DIR")));
+    return true;
+  }
+  return false;
 }
 
 } // namespace horalo

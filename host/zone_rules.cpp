@@ -120,6 +120,15 @@ std::optional<std::string> zone_rules_version(const std::filesystem::path &folde
   return std::string(version, version + length);
 }
 
+std::string zone_rules_edition_in_use(const char *files_dir) {
+  if (files_dir && *files_dir)
+    if (auto version = zone_rules_version(files_dir))
+      return *version;
+  UErrorCode status = U_ZERO_ERROR;
+  const char *icu_version = ucal_getTZDataVersion(&status);
+  return U_SUCCESS(status) && icu_version ? icu_version : "";
+}
+
 void use_system_zone_rules() noexcept {
   try {
     const auto exe_folder = executable_folder();

@@ -63,4 +63,9 @@ std::filesystem::path zone_rules_converter(const std::filesystem::path &exe_fold
 // The "TZVersion" of the zoneinfo64.res in `folder`, if it holds a readable one.
 std::optional<std::string> zone_rules_version(const std::filesystem::path &folder);
 
+// The tz database edition the web engine's Intl really uses, given ICU_TIMEZONE_FILES_DIR's value
+// (null when unset): that folder's file where it holds a readable one, else ICU's built-in rules.
+// Empty when neither can be read.
+std::string zone_rules_edition_in_use(const char *files_dir);
+
 } // namespace horalo

@@ -170,3 +170,77 @@ export function shiftDays(tz, instant, days) {
   const resolved = instantOfWall(tz, { ...wall, ...addDays(wall, days) });
   return resolved && resolved.instant;
 }
+
+// The tz database's abbreviations by zone, each beside the offset (minutes east) it is written at:
+// { 'Europe/Paris': [60, 'CET', 120, 'CEST'] }. The board hands them over once their generated
+// module has loaded; until then, and where it cannot, every zone goes by its UTC offset.
+let abbreviationTable = null;
+let todayOfZone = (tz) => tz;
+// Zone details by zone and offset: a scrub step reads a Map, never a formatter.
+const detailCache = new Map();
+
+// `todayOf` gives the tz database's name for an engine identifier (Asia/Calcutta -> Asia/Kolkata).
+export function useAbbreviations(table, todayOf = (tz) => tz) {
+  abbreviationTable = table !== null && typeof table === 'object' ? table : null;
+  todayOfZone = todayOf;
+  detailCache.clear();
+}
+
+function abbreviationOf(tz, minutes) {
+  if (abbreviationTable === null) return '';
+  for (const key of [tz, todayOfZone(tz)]) {
+    const forms = Object.hasOwn(abbreviationTable, key) ? abbreviationTable[key] : null;
+    if (!Array.isArray(forms)) continue;
+    for (let i = 0; i + 1 < forms.length; i += 2) {
+      if (forms[i] === minutes && typeof forms[i + 1] === 'string') return forms[i + 1];
+    }
+    return '';
+  }
+  return '';
+}
+
+// The engine's long name of the zone's time at the instant ("India Standard Time"), or '' where it
+// knows only an offset ("GMT+05:45"). Asked once per zone and offset, so its formatter is not kept.
+function longNameAt(tz, instant) {
+  try {
+    const parts = new Intl.DateTimeFormat('en-GB', { timeZone: tz, timeZoneName: 'long' }).formatToParts(instant);
+    const name = parts.find((part) => part.type === 'timeZoneName')?.value ?? '';
+    return /^(?:GMT|UTC)(?:[+\-\u2212]|$)/.test(name) ? '' : name;
+  } catch {
+    return '';
+  }
+}
+
+/**
+ * What the zone's clock is called at the instant: { abbreviation ("IST", or '' where none is in
+ * common use), longName ("India Standard Time", or ''), utcOffset ("UTC+5:30"), short (the
+ * abbreviation, else the UTC offset) and description ("India Standard Time · UTC+5:30") }, or null
+ * when the engine cannot read the zone. `offsetMs` is the zone's offset there when the caller has it.
+ */
+export function zoneDetailsAt(tz, instant, offsetMs = offsetAt(tz, instant)) {
+  const minutes = Math.round(offsetMs / MINUTE_MS);
+  if (!Number.isFinite(minutes)) return null;
+  const key = tz + ' ' + minutes;
+  let details = detailCache.get(key);
+  if (!details) {
+    const abbreviation = abbreviationOf(tz, minutes);
+    const longName = longNameAt(tz, instant);
+    const utcOffset = utcOffsetText(minutes);
+    details = Object.freeze({
+      abbreviation, longName, utcOffset,
+      short: abbreviation || utcOffset,
+      description: longName ? longName + ' · ' + utcOffset : utcOffset,
+    });
+    detailCache.set(key, details);
+  }
+  return details;
+}
+
+// The engine's identifier for a zone name it knows (its own spelling: "UTC" for "Etc/UTC"), or null.
+export function knownZone(name) {
+  try {
+    return new Intl.DateTimeFormat('en-GB', { timeZone: name }).resolvedOptions().timeZone;
+  } catch {
+    return null;
+  }
+}

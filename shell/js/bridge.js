@@ -72,6 +72,8 @@ defineModule('desktop', {
   onClockFormatChanged: (listener) => listen('skiff:desktop.clock_format', listener),
   // What the desktop's launcher asks the page to show: { place, at, search }.
   onLauncherRequest: (listener) => listen('skiff:desktop.launcher_request', listener),
+  timeZone: () => invoke('skiff:desktop.time_zone'),
+  onTimeZoneChanged: (listener) => listen('skiff:desktop.time_zone', listener),
 });
 
 function installBridge() {

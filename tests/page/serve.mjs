@@ -3,7 +3,7 @@
 // (HORALO_GENERATED_PAGE_DIR, or the newest build-*/host/generated/page of this checkout).
 import { createServer } from 'node:http';
 import { readFile, readdir, stat } from 'node:fs/promises';
-import { extname, join, normalize, sep } from 'node:path';
+import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const checkout = fileURLToPath(new URL('../../', import.meta.url));
@@ -12,7 +12,7 @@ const port = Number(process.env.PAGE_PORT || 4719);
 const types = { '.html': 'text/html; charset=utf-8', '.woff2': 'font/woff2', '.js': 'text/javascript; charset=utf-8' };
 
 async function generatedDir() {
-  if (process.env.HORALO_GENERATED_PAGE_DIR) return process.env.HORALO_GENERATED_PAGE_DIR;
+  if (process.env.HORALO_GENERATED_PAGE_DIR) return resolve(process.env.HORALO_GENERATED_PAGE_DIR);
   let newest = null;
   for (const entry of await readdir(checkout)) {
     if (!entry.startsWith('build')) continue;

@@ -89,6 +89,52 @@ TEST(place_index, abbreviations_in_use_today) {
   EXPECT_FALSE(source.abbreviations.contains("Asia/Dubai")) << "numeric forms are no abbreviation";
 }
 
+// The board shows the form in use at an instant by the zone's offset then, so each form must
+// carry the offset it is written at, summer forms included, and Ireland's winter "negative" save.
+TEST(place_index, abbreviations_by_the_offset_they_are_written_at) {
+  std::istringstream zi(R"(# version 2025b
+R u 2007 ma - Mar Su>=8 2 1 D
+R u 2007 ma - N Su>=1 2 0 S
+R E 1981 ma - Mar lastSu 1u 1 S
+R E 1996 ma - O lastSu 1u 0 -
+R I 1981 ma - Mar lastSu 1u 0 -
+R I 1996 ma - O lastSu 1u -1 -
+Z America/Los_Angeles -7:52:58 - LMT 1883 N 18 20u
+-8 u P%sT
+Z Europe/Paris 0:9:21 - LMT 1891 Mar 16
+1 E CE%sT
+Z Europe/Dublin -0:25:21 - LMT 1880 Au 2
+1 I IST/GMT
+Z Asia/Kolkata 5:53:28 - LMT 1854 Jun 28
+5:30 - IST
+Z Asia/Kathmandu 5:41:16 - LMT 1920
+5:45 - %z
+Z Etc/UTC 0 - UTC
+)");
+  place_gen::tz_source source;
+  place_gen::read_tzdata_zi(zi, source);
+  const struct {
+    const char *zone;
+    std::map<int, std::string> forms;
+  } cases[] = {
+      {"America/Los_Angeles", {{-480, "PST"}, {-420, "PDT"}}},
+      {"Europe/Paris", {{60, "CET"}, {120, "CEST"}}},
+      {"Europe/Dublin", {{0, "GMT"}, {60, "IST"}}},
+      {"Asia/Kolkata", {{330, "IST"}}},
+      {"Etc/UTC", {{0, "UTC"}}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.zone);
+    ASSERT_TRUE(source.abbreviation_at.contains(c.zone));
+    EXPECT_EQ(source.abbreviation_at.at(c.zone), c.forms);
+  }
+  EXPECT_FALSE(source.abbreviation_at.contains("Asia/Kathmandu")) << "a numeric form is no abbreviation";
+  const auto module = place_gen::write_zone_abbreviations(source);
+  EXPECT_EQ(module.rfind("export default {", 0), 0u) << module;
+  EXPECT_NE(module.find("\"Europe/Paris\":[60,\"CET\",120,\"CEST\"]"), std::string::npos) << module;
+  EXPECT_NE(module.find("export const edition = \"2025b\";"), std::string::npos) << module;
+}
+
 TEST(place_index, offsets_in_use_today) {
   const auto source = fixture_source();
   const struct {

@@ -3,6 +3,7 @@
 #include "zone_rules.h"
 
 #include <gtest/gtest.h>
+#include <unicode/ucal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -121,6 +122,28 @@ TEST(zone_rules_file, a_missing_or_damaged_file_has_no_version) {
   EXPECT_EQ(horalo::zone_rules_version(dir), std::nullopt) << "damaged file";
   EXPECT_EQ(horalo::zone_rules_version(dir / "missing"), std::nullopt) << "no folder";
   fs::remove_all(dir);
+}
+
+// About names this edition: the built file's wherever the engine is pointed at it, else ICU's own.
+TEST(zone_rules_file, the_edition_in_use_follows_the_folder_the_engine_reads) {
+  UErrorCode status = U_ZERO_ERROR;
+  const std::string icu_own = ucal_getTZDataVersion(&status);
+  ASSERT_TRUE(U_SUCCESS(status));
+  const std::string built = horalo::zone_rules_version(HORALO_ZONE_RULES_DIR).value_or("(none)");
+  const struct {
+    const char *name;
+    const char *files_dir;
+    std::string edition;
+  } cases[] = {
+      {"unset", nullptr, icu_own},
+      {"empty", "", icu_own},
+      {"the built rules", HORALO_ZONE_RULES_DIR, built},
+      {"a folder without rules", "/nonexistent/zone-rules", icu_own},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(horalo::zone_rules_edition_in_use(c.files_dir), c.edition);
+  }
 }
 
 } // namespace

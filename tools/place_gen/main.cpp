@@ -1,7 +1,8 @@
 // place_gen <zoneinfo dir> <cities.tsv> <english_names.tsv> <country_names.tsv> <output dir>
 //
-// Writes the page's two place modules into the output folder: zone_links.js (old zone names to
-// today's) and place_index.js (countries, abbreviations and cities with their zones), from the
+// Writes the page's three generated modules into the output folder: zone_links.js (old zone names
+// to today's), zone_abbreviations.js (each zone's abbreviations by offset) and place_index.js
+// (countries, abbreviations and cities with their zones), from the
 // system's tz database and the city list and its English names kept in data/.
 
 #include "cities.h"
@@ -88,6 +89,7 @@ int main(int argc, char **argv) {
   std::error_code ec;
   fs::create_directories(output, ec);
   if (!write_text(output / "zone_links.js", place_gen::write_zone_links(source)) ||
+      !write_text(output / "zone_abbreviations.js", place_gen::write_zone_abbreviations(source)) ||
       !write_text(output / "place_index.js",
                   place_gen::write_place_index(source, std::move(cities), aliases)))
     return fail("cannot write into " + output.string());

@@ -65,6 +65,22 @@ std::string write_zone_links(const tz_source &source) {
   return out + "\n};\n";
 }
 
+std::string write_zone_abbreviations(const tz_source &source) {
+  std::string out = "export default {";
+  bool first = true;
+  for (const auto &[zone, forms] : source.abbreviation_at) {
+    std::string pairs;
+    for (const auto &[minutes, form] : forms)
+      pairs += (pairs.empty() ? "" : ",") + std::to_string(minutes) + "," +
+               shell::encode_for_script(form);
+    out += (first ? "\n" : ",\n") + shell::encode_for_script(zone) + ":[" + pairs + "]";
+    first = false;
+  }
+  out += "\n};\n";
+  // The edition the page's place data was built from, for a page that cannot ask the host.
+  return out + "export const edition = " + shell::encode_for_script(source.edition) + ";\n";
+}
+
 std::string write_place_index(const tz_source &source, std::vector<city> cities,
                               const country_aliases &aliases) {
   // A country keeps the spellings its tables give (Europe/Bratislava for Slovakia, not the

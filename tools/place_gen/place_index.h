@@ -15,6 +15,11 @@ constexpr std::int64_t k_min_population = 15000;
 // The page's module of old zone names: every link name to the zone it names today.
 std::string write_zone_links(const tz_source &source);
 
+// The page's module of zone abbreviations: each zone's abbreviations in use today with the offset
+// from UTC (minutes east) each is written at, as a flat list: "Europe/Paris":[60,"CET",120,"CEST"],
+// and as `edition` the tz database edition it was read from.
+std::string write_zone_abbreviations(const tz_source &source);
+
 // The page's module of places: zones, countries with their zones (as the tz tables spell them)
 // and the other names people use for them, time
 // abbreviations and offsets from UTC (in minutes) in use today with their zones, and cities with

@@ -130,21 +130,35 @@ void add_zone(const zone_line &zone, const std::map<std::string, std::vector<rul
   for (const auto &r : current)
     source.offsets[zone.name].insert(standard + r.save_minutes);
 
-  std::vector<std::string> forms;
+  // Each form with the offset it is written at; a form in the zone's plain FORMAT is written at
+  // every offset the zone's rules give.
+  std::vector<std::pair<std::string, int>> forms;
   const auto slash = zone.format.find('/');
   if (zone.format.find("%z") != std::string::npos) {
     return;
   } else if (slash != std::string::npos) {
-    forms = {zone.format.substr(0, slash), zone.format.substr(slash + 1)};
+    // zic writes the part before the slash where no time is saved, the part after where it is.
+    // Both forms are typed, even where the rules in force no longer save time.
+    for (const auto &form : {zone.format.substr(0, slash), zone.format.substr(slash + 1)})
+      if (is_typed_abbreviation(form))
+        source.abbreviations[zone.name].insert(form);
+    for (const auto &r : current)
+      forms.emplace_back(r.save_minutes == 0 ? zone.format.substr(0, slash)
+                                             : zone.format.substr(slash + 1),
+                         standard + r.save_minutes);
   } else if (const auto at = zone.format.find("%s"); at != std::string::npos) {
     for (const auto &r : current)
-      forms.push_back(zone.format.substr(0, at) + r.letters + zone.format.substr(at + 2));
+      forms.emplace_back(zone.format.substr(0, at) + r.letters + zone.format.substr(at + 2),
+                         standard + r.save_minutes);
   } else {
-    forms = {zone.format};
+    for (const auto &r : current)
+      forms.emplace_back(zone.format, standard + r.save_minutes);
   }
-  for (const auto &form : forms)
-    if (is_typed_abbreviation(form))
+  for (const auto &[form, minutes] : forms)
+    if (is_typed_abbreviation(form)) {
       source.abbreviations[zone.name].insert(form);
+      source.abbreviation_at[zone.name].emplace(minutes, form);
+    }
 }
 
 } // namespace
@@ -158,6 +172,7 @@ void read_tzdata_zi(std::istream &in, tz_source &source) {
   for (std::string line; std::getline(in, line);) {
     if (const auto edition = tz_edition::from_version_line(line)) {
       release_year = edition->year;
+      source.edition = edition->text();
       continue;
     }
     const auto fields = fields_of(line);

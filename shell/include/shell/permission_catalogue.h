@@ -208,10 +208,10 @@ inline constexpr std::array<std::string_view, 26> k_window_defaults{
 
 // The desktop's conventions that the page follows, and what its launcher asks the page to show;
 // read-only.
-inline constexpr std::array<std::string_view, 2> k_desktop_operations{"clock_format",
+inline constexpr std::array<std::string_view, 3> k_desktop_operations{"clock_format", "time_zone",
                                                                       "launcher_request"};
-inline constexpr std::array<std::string_view, 2> k_desktop_defaults{
-    "desktop:allow:clock_format", "desktop:allow:launcher_request"};
+inline constexpr std::array<std::string_view, 3> k_desktop_defaults{
+    "desktop:allow:clock_format", "desktop:allow:time_zone", "desktop:allow:launcher_request"};
 
 inline constexpr std::array<std::string_view, 3> k_opener_operations{"open_url", "open_path",
                                                                      "reveal_item"};

@@ -40,6 +40,11 @@ void on_automation_started(WebKitWebContext *, WebKitAutomationSession *session,
 
 bool automation_requested() { return std::getenv("WEBKIT_INSPECTOR_SERVER") != nullptr; }
 
+const char *local_time_link_for_tests() {
+  const char *path = std::getenv("SKIFF_TEST_LOCALTIME");
+  return automation_requested() && path && *path ? path : nullptr;
+}
+
 void allow_automation(app_runtime &runtime) {
   if (!automation_requested())
     return;
@@ -51,6 +56,7 @@ void allow_automation(app_runtime &runtime) {
 #else
 
 bool automation_requested() { return false; }
+const char *local_time_link_for_tests() { return nullptr; }
 void allow_automation(app_runtime &) {}
 
 #endif

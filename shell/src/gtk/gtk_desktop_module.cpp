@@ -1,3 +1,4 @@
+#include "gtk_automation.h"
 #include "gtk_bridge.h"
 #include "gtk_modules.h"
 
@@ -6,9 +7,11 @@
 namespace shell::gtk {
 namespace {
 
-// The operation and the event that tells the page of a change share one name.
+// The operations and the events that tell the page of a change share their names.
 constexpr std::string_view k_clock_format = "skiff:desktop.clock_format";
 constexpr std::string_view k_launcher_request = "skiff:desktop.launcher_request";
+constexpr std::string_view k_time_zone = "skiff:desktop.time_zone";
+constexpr const char *k_local_time = "/etc/localtime";
 
 } // namespace
 
@@ -20,6 +23,11 @@ void follow_desktop_settings(app_runtime &runtime) {
           send_page_event(*view, k_clock_format, k_clock_format, value);
       },
       [&runtime](color_scheme scheme) { runtime.color_scheme.apply(scheme); });
+  const char *link = local_time_link_for_tests();
+  runtime.time_zone.follow(link ? link : k_local_time, [&runtime](const std::string &zone) {
+    for (const view_state *view : runtime.views)
+      send_page_event(*view, k_time_zone, k_time_zone, zone);
+  });
 }
 
 void send_launcher_request(app_runtime &runtime, const launcher_request &request) {
@@ -45,15 +53,20 @@ void send_pending_launcher_request(app_runtime &runtime) {
 }
 
 bool run_desktop_operation(const view_state &view, const module_call &call, responder &reply) {
+  if (call.operation == "clock_format") {
+    reply.resolve(std::string(clock_format_name(view.runtime->desktop.clock())));
+    return true;
+  }
+  if (call.operation == "time_zone") {
+    reply.resolve(view.runtime->time_zone.zone());
+    return true;
+  }
   if (call.operation == "launcher_request") {
     // Requests arrive as events; asking has nothing to give.
     reply.resolve(nullptr);
     return true;
   }
-  if (call.operation != "clock_format")
-    return false;
-  reply.resolve(std::string(clock_format_name(view.runtime->desktop.clock())));
-  return true;
+  return false;
 }
 
 } // namespace shell::gtk

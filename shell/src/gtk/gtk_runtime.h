@@ -4,6 +4,7 @@
 #include "gtk_desktop_settings.h"
 #include "gtk_handles.h"
 #include "gtk_single_instance.h"
+#include "gtk_time_zone.h"
 #include "shell/app_context.h"
 #include "shell/commands.h"
 #include "shell/plugin.h"
@@ -29,6 +30,7 @@ struct app_runtime {
   gtk::gobject_ptr<WebKitWebContext> web_context;
   gtk::desktop_settings desktop;
   gtk::color_scheme_setter color_scheme;
+  gtk::time_zone_watch time_zone;
   std::vector<gtk::view_state *> views; // every live web view, for events sent to the pages
   std::string bridge_script; // the bridge with every plug-in's addition, as one user script
   std::string page_key;      // new for every run; only the bridge in our top documents holds it

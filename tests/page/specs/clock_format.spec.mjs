@@ -127,6 +127,7 @@ test('a change on the desktop switches every clock at once, keeping pins, the sc
   ]);
   const expected = (form) => [oracle('Europe/London', form, scrubbed), oracle('Asia/Tokyo', form, scrubbed),
     oracle('Asia/Tokyo', form, scrubbed)];
+  // The double click scrolls the pinned row back into view, and the row is drawn as it arrives there.
   await expect.poll(shown).toEqual(expected('24h'));
 
   await page.evaluate(() => window.announceClockFormat('12h'));

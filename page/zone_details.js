@@ -1,0 +1,23 @@
+// Says which zone a clock is on, the way calendars and invitations write it: the abbreviation in
+// use at the instant shown ("IST", "CEST"), else the UTC offset, on each row's region line and in
+// floating windows, and the long name with the UTC offset ("India Standard Time · UTC+5:30") as a
+// row's hover text and accessible description and under the reference label.
+
+import { offsetOfWall, useAbbreviations, zoneDetailsAt } from './zone_time.js';
+
+export function setUp(board) {
+  const detailsOf = (tz, at, wall) => zoneDetailsAt(tz, at, offsetOfWall(wall, at));
+  board.addRowNote('region', (tz, at, wall) => detailsOf(tz, at, wall)?.short ?? '');
+  board.addRowNote('description', (tz, at, wall) => detailsOf(tz, at, wall)?.description ?? '');
+  board.addHeaderNote((tz, at, wall) => {
+    const details = detailsOf(tz, at, wall);
+    if (!details) return '';
+    return details.abbreviation ? details.abbreviation + ' · ' + details.description : details.description;
+  });
+  // The abbreviations come from the tz database through the build, by the database's names, which
+  // the links module gives for the engine's older ones; without them offsets stand in.
+  Promise.all([import('./zone_abbreviations.js'), import('./zone_links.js')]).then(([forms, links]) => {
+    useAbbreviations(forms.default, (tz) => (Object.hasOwn(links.default, tz) ? links.default[tz] : tz));
+    board.updateAll();
+  }).catch(() => {});
+}
