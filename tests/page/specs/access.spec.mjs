@@ -82,13 +82,13 @@ test('the keyboard alone pins, renames, copies and pops out a zone, and closes i
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   await openFullBoard(page, { at: AT, bridge: true });
   const order = [];
-  for (let i = 0; i < 7; i += 1) {
+  for (let i = 0; i < 8; i += 1) {
     await page.keyboard.press('Tab');
     order.push(await focusedId(page));
   }
-  expect(order.slice(0, 6)).toEqual(
-    ['titlebar-minimize', 'titlebar-maximize', 'titlebar-close', 'reset-now', 'drag-area', 'search-input']);
-  expect(order[6]).toMatch(/^tz-/);
+  expect(order.slice(0, 7)).toEqual(
+    ['titlebar-minimize', 'titlebar-maximize', 'titlebar-close', 'open-planner', 'reset-now', 'drag-area', 'search-input']);
+  expect(order[7]).toMatch(/^tz-/);
 
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.type('tokyo');
