@@ -87,7 +87,7 @@ test('the keyboard alone pins, renames, copies and pops out a zone, and closes i
     order.push(await focusedId(page));
   }
   expect(order.slice(0, 7)).toEqual(
-    ['titlebar-minimize', 'titlebar-maximize', 'titlebar-close', 'open-planner', 'reset-now', 'drag-area', 'search-input']);
+    ['titlebar-minimize', 'titlebar-maximize', 'titlebar-close', 'reset-now', 'drag-area', 'open-planner', 'search-input']);
   expect(order[7]).toMatch(/^tz-/);
 
   await page.keyboard.press('Shift+Tab');
@@ -283,7 +283,7 @@ test('rows, pins, the menu, the dialog and the bar buttons are named for screen 
   await page.locator(`#${rowId('Asia/Tokyo')}`).click({ button: 'right' });
   await nextFrames(page);
   await expect(page.getByRole('menu', { name: 'Tokyo' })).toBeVisible();
-  await expect(page.getByRole('menuitem')).toHaveText(['Unpin City', 'Rename City', 'Copy Time', 'Set Time Here…', 'Pop Out Window']);
+  await expect(page.getByRole('menuitem')).toHaveText(['Unpin City', 'Rename City', 'Copy Time', 'Set Time Here…', 'Working Hours…', 'Pop Out Window']);
   await page.getByRole('menuitem', { name: 'Rename City' }).click();
   await nextFrames(page);
   await expect(page.getByRole('dialog', { name: 'Custom Label' })).toHaveAttribute('aria-modal', 'true');
