@@ -2,7 +2,7 @@
 // zone (the reference zone, then the pinned zones), each cell shaded by that zone's working hours,
 // the hours that suit everyone marked and said in words. Choosing a column sets the base instant.
 import { addStyles } from './feature_styles.js';
-import { statusOfWall, hoursOf } from './working_hours.js';
+import { hoursChanges, hoursOf, statusOfWall } from './working_hours.js';
 import { HOUR_MS, WEEKDAY_NAMES, dayAround, getFormatter, shiftDays, wallOf, wallTimeText, weekdayOf } from './zone_time.js';
 
 addStyles(`
@@ -99,7 +99,7 @@ export function setUp(board) {
   let opener = null;
   // What the grid shows: the reference zone's day, its column starts, the zones by line and each
   // line's cells; `stale` asks for a rebuild before the next look.
-  let shown = { zone: null, day: null, starts: [], zones: [], cells: [], options: null };
+  let shown = { zone: null, day: null, starts: [], zones: [], cells: [], options: null, hours: -1 };
   let baseColumn = -1;
   let focusAt = { line: 0, column: 0 };
   let stale = true;
@@ -201,7 +201,7 @@ export function setUp(board) {
       cells.push(lineCells);
       fragment.appendChild(line);
     }
-    shown = { zone, day, starts, zones, cells, options };
+    shown = { zone, day, starts, zones, cells, options, hours: hoursChanges() };
     for (const lineCells of cells) {
       lineCells.forEach((cell, column) => {
         if (working[column] === zones.length) cell.classList.add('is-overlap');
@@ -254,7 +254,8 @@ export function setUp(board) {
   // Follows every refresh of the board; within the day shown only the marked column moves.
   function follow(at) {
     if (!open) return;
-    if (stale || shown.zone !== board.referenceZone() || shown.options !== board.timeOptions() || columnOf(at) < 0) {
+    if (stale || shown.zone !== board.referenceZone() || shown.options !== board.timeOptions() ||
+        shown.hours !== hoursChanges() || columnOf(at) < 0) {
       render();
     } else {
       markBase(columnOf(at));

@@ -39,6 +39,8 @@ export const DEFAULT_HOURS = Object.freeze({ start: 540, end: 1020, days: Object
 const DIALOG_DAYS = [1, 2, 3, 4, 5, 6, 0];
 
 let stored = Object.create(null);
+// Counts the changes of stored hours, so a view drawn from them knows when to draw again.
+let changes = 0;
 
 function isStep(minutes) {
   return Number.isInteger(minutes) && minutes % STEP_MINUTES === 0;
@@ -65,6 +67,10 @@ function toHoursMap(parsed) {
     else whole = false;
   }
   return { value, whole };
+}
+
+export function hoursChanges() {
+  return changes;
 }
 
 export function hoursOf(tz) {
@@ -216,6 +222,7 @@ export function setUp(board) {
     const hours = readFields();
     if (!hours) return;
     stored[zone] = hours;
+    changes += 1;
     writeStored(HOURS_KEY, stored);
     board.updateAll();
     close();
