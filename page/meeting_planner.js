@@ -38,7 +38,7 @@ addStyles(`
   font-size: 0.65rem; font-weight: 200; font-variant-numeric: tabular-nums; line-height: 1.15;
   border-left: 1px solid var(--bg); cursor: pointer; overflow: hidden; padding: 2px 0;
 }
-.planner-cell .planner-date { font-size: 0.55rem; color: var(--subtle); }
+.planner-cell .planner-date { font-size: 0.55rem; font-weight: 400; }
 .planner-cell.s-working { background: var(--planner-working); }
 .planner-cell.s-off { background: var(--planner-off); }
 .planner-cell.s-asleep { background: var(--planner-asleep); }
@@ -189,11 +189,12 @@ export function setUp(board) {
         const timePart = document.createElement('span');
         timePart.textContent = time;
         cell.appendChild(timePart);
+        // Another day than the reference zone's shows its weekday, as the cell's name says it.
         if (!sameDay(wall, referenceWalls[column])) {
           const datePart = document.createElement('span');
           datePart.className = 'planner-date';
-          datePart.textContent = weekday + ' ' + wall.day;
-          cell.appendChild(datePart);
+          datePart.textContent = weekday;
+          cell.append(' ', datePart);
         }
         line.appendChild(cell);
         lineCells.push(cell);

@@ -39,8 +39,8 @@ for (const colorScheme of ['light', 'dark']) {
   test.describe(`${colorScheme} scheme`, () => {
     test.use({ colorScheme, permissions: ['clipboard-read', 'clipboard-write'] });
 
-    test('no serious accessibility faults on the board, in the menu, the dialog, a floating window or an empty search', async ({ page }) => {
-      // Four full scans of the page.
+    test('no serious accessibility faults on the board, in the menu, the dialogs, a floating window, an empty search or the planner', async ({ page }) => {
+      // Seven full scans of the page.
       test.slow();
       await openFullBoard(page, {
         at: AT, bridge: true, init: fewZones,
@@ -68,6 +68,19 @@ for (const colorScheme of ['light', 'dark']) {
           await page.locator('#drag-area').focus();
           await page.keyboard.press('Enter');
           await expect(page.locator('#time-entry')).toBeFocused();
+        }],
+        ['the working hours dialog', async () => {
+          await page.keyboard.press('Escape');
+          await page.locator('#search-input').fill('');
+          await page.locator(`#${rowId('Asia/Tokyo')}`).click({ button: 'right' });
+          await page.locator('#cm-hours').click();
+          await expect(page.locator('#hours-overlay')).toHaveClass(/active/);
+        }],
+        ['the meeting planner', async () => {
+          await page.keyboard.press('Escape');
+          await expect(page.locator('#hours-overlay')).toBeHidden();
+          await page.getByRole('button', { name: 'Meeting planner' }).click();
+          await expect(page.getByRole('grid', { name: 'Meeting planner' })).toBeVisible();
         }],
       ];
       for (const [name, reach] of states) {

@@ -61,7 +61,7 @@ test('lines and cells: each zone\'s time at every hour of the reference day, its
       expect(name, `${zone} column ${column}`).toBe(`${line.name}, ${wall}, ${WORDS[letters[column]]}`);
       const otherDay = tzDate(zone, at, '%F') !== tzDate('Europe/London', at, '%F');
       expect(line.dates[column], `${zone} column ${column}: its date only where it differs`)
-        .toBe(otherDay ? tzDate(zone, at, '%a %-d') : '');
+        .toBe(otherDay ? tzDate(zone, at, '%a') : '');
     });
   }
   expect(await markedColumns(page, 'is-base'), 'the base instant is in the 15:00 column').toEqual([15]);
