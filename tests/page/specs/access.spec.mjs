@@ -274,7 +274,7 @@ test('rows, pins, the menu, the dialog and the bar buttons are named for screen 
   await showRow(page, 'Europe/London');
   // [row, its spoken name]
   const names = [
-    ['Asia/Tokyo', 'Tokyo, Asia, 23:05, Monday 15 Jan, plus 9 hours, pinned'],
+    ['Asia/Tokyo', 'Tokyo, Asia, 23:05, Monday 15 Jan, plus 9 hours, pinned, asleep'],
     ['America/New_York', 'Office, America, 09:05, Monday 15 Jan, minus 5 hours'],
     ['Europe/London', 'London, Europe, 14:05, Monday 15 Jan'],
   ];
