@@ -6,6 +6,9 @@ import { parseTimeOfDay } from './time_parse.js';
 import { WEEKDAY_NAMES, wallOf, wallTimeText, weekdayOf } from './zone_time.js';
 
 addStyles(`
+/* The status line reaches into the row's padding, so a row keeps its height when pinned: pins and
+   clicks never move the rows below. */
+.tz-display:has(> .tz-status-note:not(:empty)) { margin: -7px 0; }
 .hours-modal { width: 340px; }
 .hours-times { display: flex; gap: 10px; margin-bottom: 8px; }
 .hours-times label { flex: 1; font-size: 0.7rem; color: var(--subtle); font-weight: 200; }
