@@ -1,7 +1,8 @@
 #!/usr/bin/env node
 // Loads the zone board in Debian's Chromium (1200 x 700, as the native window opens) and prints the figures of
 // page_probe.js. Goals: renderList <= 25 ms; updateAll <= 0.5 ms median per scrub step, with clock-change hints
-// too; search keystroke over the place index <= 5 ms median.
+// too; search keystroke over the place index <= 5 ms median; the meeting planner with ten pins opened in
+// <= 30 ms median, a scrub step with it open <= 0.5 ms.
 // Needs the page suite's Playwright (scripts/setup.sh test) and a build's generated place modules (see
 // tests/page/serve.mjs). Run: node bench/page_bench.mjs [--json] [--at ISO-INSTANT]
 import { readFile } from 'node:fs/promises';
@@ -16,6 +17,8 @@ const port = 4790 + (process.pid % 100);
 process.env.PAGE_PORT = String(port);
 await import('../tests/page/serve.mjs');
 
+const PLANNER_PINS = ['America/New_York', 'Asia/Tokyo', 'Europe/Berlin', 'Australia/Sydney', 'America/Los_Angeles',
+  'Asia/Dubai', 'America/Sao_Paulo', 'Africa/Lagos', 'Pacific/Auckland', 'Asia/Singapore'];
 const probe = await readFile(`${here}page_probe.js`, 'utf8');
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
@@ -32,6 +35,14 @@ try {
   const atFlag = process.argv.indexOf('--at');
   const options = atFlag >= 0 ? { at: Date.parse(process.argv[atFlag + 1]) } : {};
   const figures = await page.evaluate(`(${probe.trim()})(${JSON.stringify(options)})`);
+  // The planner with the ten zones webkit_page_bench.js pins, in a page loaded again with them.
+  await page.evaluate((pins) => localStorage.setItem('velto-pinned', JSON.stringify(pins)), PLANNER_PINS);
+  await page.reload();
+  await page.waitForFunction(() => typeof boardForTests === 'object' && boardForTests.visibleZones().length > 0);
+  await page.click('#open-planner');
+  await page.waitForFunction(() => boardForTests.loaded().planner && !document.getElementById('meeting-planner').hidden);
+  await page.click('#open-planner');
+  Object.assign(figures, await page.evaluate(`(${probe.trim()})(${JSON.stringify({ ...options, parts: ['planner'] })})`));
   if (process.argv.includes('--json')) {
     console.log(JSON.stringify(figures, null, 2));
   } else {
@@ -57,6 +68,10 @@ try {
     line('updateAll per scrub step with hints', figures.updateAllPerStepWithHints);
     line('updateAll per step with hints, 100-step blocks', figures.updateAllPerStepWithHintsIn100StepBlocks);
     if (figures.hintSearchPerZone) line('clock-change search, one zone', figures.hintSearchPerZone);
+    if (figures.plannerOpen) {
+      line(`meeting planner opened, ${figures.plannerLines} lines`, figures.plannerOpen);
+      line('updateAll per step, planner open, 100-step blocks', figures.updateAllPerStepWithPlannerIn100StepBlocks);
+    }
   }
 } finally {
   await browser.close();

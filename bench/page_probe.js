@@ -20,6 +20,9 @@
     // from midnight crosses the change with its hint in view.
     hintsAt: Date.parse('2027-03-14T00:00:00Z'),
     parts: ['render', 'scrub', 'hints', 'search', 'places', 'hintSearch'],
+    // The 'planner' part (asked for on its own, with zones pinned and the planner loaded) opens the
+    // meeting planner this many times, then scrubs with it open.
+    plannerOpens: 30,
   }, options || {});
   const now = () => performance.now();
   const forceLayout = () => document.getElementById('tz-list').getBoundingClientRect().height +
@@ -137,6 +140,32 @@
     placeIndexLoaded: placesLoaded,
   };
   const parts = {
+    // Opening draws every line's cells for the day; a scrub step within the day moves one mark.
+    planner() {
+      if (!board.loaded().planner) return;
+      const opens = [];
+      forceLayout();
+      for (let i = 0; i < settings.plannerOpens; i++) {
+        const start = now();
+        board.togglePlanner();
+        forceLayout();
+        opens.push(now() - start);
+        board.togglePlanner();
+        forceLayout();
+      }
+      figures.plannerOpen = summary(opens);
+      board.togglePlanner();
+      figures.plannerLines = document.querySelectorAll('#planner-grid [role="row"]').length;
+      figures.plannerColumns = document.querySelectorAll('#planner-grid [role="row"]:first-child [role="gridcell"]').length;
+      try {
+        const { script, withLayout, blocks } = scrub();
+        figures.updateAllPerStepWithPlanner = summary(script);
+        figures.updateAllPerStepWithPlannerWithLayout = summary(withLayout);
+        figures.updateAllPerStepWithPlannerIn100StepBlocks = summary(blocks);
+      } finally {
+        board.togglePlanner();
+      }
+    },
     render() {
       const { script, withLayout } = renders();
       // The first rebuild after load still runs on engine code that has not warmed up.

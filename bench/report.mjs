@@ -199,6 +199,12 @@ for (const engine of ['WebKitGTK', 'Chromium']) {
   goals.push([`${engine}: updateAll per step, hints in view, 100-step blocks`, `${fixed(hintBlock, 3)} ms`, '<= 0.5 ms', verdict(hintBlock, 0.5)]);
   const hintRender = pageFigure(engine, 'renderListWithHints');
   goals.push([`${engine}: renderList, hints in view (median)`, `${fixed(hintRender, 2)} ms`, '<= 25 ms', verdict(hintRender, 25)]);
+  if (page[engine]?.plannerOpen) {
+    const opened = pageFigure(engine, 'plannerOpen');
+    const plannerStep = pageFigure(engine, 'updateAllPerStepWithPlannerIn100StepBlocks');
+    goals.push([`${engine}: meeting planner opened, 10 pins (median)`, `${fixed(opened, 2)} ms`, '<= 30 ms', verdict(opened, 30)]);
+    goals.push([`${engine}: updateAll per step, planner open, 100-step blocks`, `${fixed(plannerStep, 3)} ms`, '<= 0.5 ms', verdict(plannerStep, 0.5)]);
+  }
 }
 for (const { heading, worst } of getSections) {
   goals.push([`asset Get vs raw decode, worst key (${heading})`, `${fixed(worst, 2)}x`, '<= 1.1x', verdict(worst, 1.1)]);
@@ -225,7 +231,10 @@ for (const [key, name] of [['renderList', 'renderList'], ['renderListWithLayout'
   ['updateAllPerStepWithHints', 'updateAll per scrub step, hints in view'],
   ['updateAllPerStepWithHintsWithLayout', 'updateAll per step + layout, hints in view'],
   ['updateAllPerStepWithHintsIn100StepBlocks', 'updateAll per step, hints in view, 100-step blocks'],
-  ['hintSearchPerZone', 'a zone\'s first clock-change search']]) {
+  ['hintSearchPerZone', 'a zone\'s first clock-change search'],
+  ['plannerOpen', 'meeting planner opened, 10 pins + layout'],
+  ['updateAllPerStepWithPlanner', 'updateAll per scrub step, planner open'],
+  ['updateAllPerStepWithPlannerIn100StepBlocks', 'updateAll per step, planner open, 100-step blocks']]) {
   for (const engine of ['WebKitGTK', 'Chromium']) {
     if (!page[engine]?.[key]) continue;
     const s = page[engine][key];

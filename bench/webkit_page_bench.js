@@ -8,6 +8,8 @@ const path = require('node:path');
 const { startDriver, newSession } = require('../tests/native/support/webdriver.js');
 
 const parts = ['render', 'scrub', 'hints', 'search', 'places', 'hintSearch'];
+const PLANNER_PINS = ['America/New_York', 'Asia/Tokyo', 'Europe/Berlin', 'Australia/Sydney', 'America/Los_Angeles',
+  'Asia/Dubai', 'America/Sao_Paulo', 'Africa/Lagos', 'Pacific/Auckland', 'Asia/Singapore'];
 
 async function waitFor(session, condition, failure) {
   for (let i = 0; !(await session.execute(`return ${condition}`)); i++) {
@@ -53,6 +55,16 @@ async function main() {
     for (const part of parts) {
       Object.assign(figures, await session.execute(`return (${probe})(arguments[0])`, { ...options, parts: [part] }));
     }
+    // The planner with ten zones pinned (the line of the reference zone makes eleven at most), in a
+    // page loaded again with them; its module loads at the first open, as a person's click does.
+    await session.execute(`localStorage.setItem('velto-pinned', JSON.stringify(arguments[0])); return true;`, PLANNER_PINS);
+    await session.navigate('app://localhost/');
+    await waitFor(session, 'typeof boardForTests === "object" && boardForTests.visibleZones().length > 0', 'the list never showed rows again');
+    await session.execute("document.getElementById('open-planner').click(); return true;");
+    await waitFor(session, 'boardForTests.loaded().planner && !document.getElementById("meeting-planner").hidden', 'the planner never opened');
+    await session.execute("document.getElementById('open-planner').click(); return true;");
+    Object.assign(figures, await session.execute(`return (${probe})(arguments[0])`, { ...options, parts: ['planner'] }));
+    await session.execute("localStorage.removeItem('velto-pinned'); return true;");
     console.log(JSON.stringify({ ...figures, startup }, null, 2));
   } finally {
     if (session) await session.close().catch(() => {});

@@ -23,6 +23,7 @@ export const SHORTCUTS = [
   ['Anywhere', [
     ['Ctrl+F or F', 'Search for a city'],
     ['Ctrl+R or R', 'Back to the current time'],
+    ['Ctrl+M', 'Open or close the meeting planner'],
     ['F10', 'Open the main menu'],
     ['Tab, Shift+Tab', 'Move between the title bar, Reset, the time, the search, the list and floating clocks'],
   ]],

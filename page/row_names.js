@@ -1,5 +1,5 @@
 // Each row's name for assistive technology, which reads the row as one line:
-// "Tokyo, Asia, 23:05, Friday 12 Jan, plus 9 hours, pinned".
+// "Tokyo, Asia, 23:05, Friday 12 Jan, plus 9 hours, pinned, asleep".
 
 // An offset from the reference zone as a screen reader should say it: "plus 5 hours 30 minutes".
 function spokenOffset(minutes) {
@@ -13,9 +13,9 @@ function spokenOffset(minutes) {
   return (minutes > 0 ? 'plus ' : 'minus ') + words.join(' ');
 }
 
-// The texts a row shows; those not drawn yet are left out.
-function rowName({ city, region, time = '', date = '', offsetMinutes = 0, change = '', pinned }) {
-  return [city, region, time, date, spokenOffset(offsetMinutes), change, pinned ? 'pinned' : '']
+// The texts a row shows; those not drawn yet are left out. `notes` is the line under its date.
+function rowName({ city, region, time = '', date = '', offsetMinutes = 0, change = '', pinned, notes = '' }) {
+  return [city, region, time, date, spokenOffset(offsetMinutes), change, pinned ? 'pinned' : '', notes]
     .filter((part) => part !== '').join(', ');
 }
 

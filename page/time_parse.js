@@ -163,3 +163,10 @@ export function parseTimeEntry(text, { zone, shown, now }) {
   }
   return dayError || hint;
 }
+
+// A time of day alone ("9:30", "17", "5pm", "noon") as minutes after midnight, or null.
+export function parseTimeOfDay(text) {
+  if (typeof text !== 'string' || text.length > MAX_LENGTH) return null;
+  const time = readTime(text.normalize('NFKC').toLowerCase().replace(/\s+/g, ' ').trim());
+  return time && time !== 'now' ? time.hour * 60 + time.minute : null;
+}

@@ -244,3 +244,14 @@ export function knownZone(name) {
     return null;
   }
 }
+
+// The zone's calendar day that holds `instant`, as { start, end } instants: 23 or 25 hours long on
+// the days its clocks change, and starting at the first instant the day shows when its midnight is
+// skipped. Null out of range.
+export function dayAround(tz, instant) {
+  const wall = wallOf(tz, instant);
+  const start = instantOfWall(tz, { year: wall.year, month: wall.month, day: wall.day, hour: 0, minute: 0 });
+  const end = instantOfWall(tz, { ...addDays(wall, 1), hour: 0, minute: 0 });
+  if (!start || !end) return null;
+  return { start: start.instant, end: end.instant };
+}

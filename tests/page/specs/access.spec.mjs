@@ -39,8 +39,8 @@ for (const colorScheme of ['light', 'dark']) {
   test.describe(`${colorScheme} scheme`, () => {
     test.use({ colorScheme, permissions: ['clipboard-read', 'clipboard-write'] });
 
-    test('no serious accessibility faults on the board, in the menu, the dialog, a floating window or an empty search', async ({ page }) => {
-      // Four full scans of the page.
+    test('no serious accessibility faults on the board, in the menu, the dialogs, a floating window, an empty search or the planner', async ({ page }) => {
+      // Seven full scans of the page.
       test.slow();
       await openFullBoard(page, {
         at: AT, bridge: true, init: fewZones,
@@ -69,6 +69,19 @@ for (const colorScheme of ['light', 'dark']) {
           await page.keyboard.press('Enter');
           await expect(page.locator('#time-entry')).toBeFocused();
         }],
+        ['the working hours dialog', async () => {
+          await page.keyboard.press('Escape');
+          await page.locator('#search-input').fill('');
+          await page.locator(`#${rowId('Asia/Tokyo')}`).click({ button: 'right' });
+          await page.locator('#cm-hours').click();
+          await expect(page.locator('#hours-overlay')).toHaveClass(/active/);
+        }],
+        ['the meeting planner', async () => {
+          await page.keyboard.press('Escape');
+          await expect(page.locator('#hours-overlay')).toBeHidden();
+          await page.getByRole('button', { name: 'Meeting planner' }).click();
+          await expect(page.getByRole('grid', { name: 'Meeting planner' })).toBeVisible();
+        }],
       ];
       for (const [name, reach] of states) {
         await reach();
@@ -82,13 +95,14 @@ test('the keyboard alone pins, renames, copies and pops out a zone, and closes i
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   await openFullBoard(page, { at: AT, bridge: true });
   const order = [];
-  for (let i = 0; i < 8; i += 1) {
+  for (let i = 0; i < 9; i += 1) {
     await page.keyboard.press('Tab');
     order.push(await focusedId(page));
   }
-  expect(order.slice(0, 7)).toEqual(
-    ['titlebar-menu', 'titlebar-minimize', 'titlebar-maximize', 'titlebar-close', 'reset-now', 'drag-area', 'search-input']);
-  expect(order[7]).toMatch(/^tz-/);
+  expect(order.slice(0, 8)).toEqual(
+    ['titlebar-menu', 'titlebar-minimize', 'titlebar-maximize', 'titlebar-close', 'reset-now', 'drag-area', 'open-planner',
+      'search-input']);
+  expect(order[8]).toMatch(/^tz-/);
 
   await page.keyboard.press('Shift+Tab');
   await page.keyboard.type('tokyo');
@@ -261,7 +275,7 @@ test('rows, pins, the menu, the dialog and the bar buttons are named for screen 
   await showRow(page, 'Europe/London');
   // [row, its spoken name]
   const names = [
-    ['Asia/Tokyo', 'Tokyo, Asia, 23:05, Monday 15 Jan, plus 9 hours, pinned'],
+    ['Asia/Tokyo', 'Tokyo, Asia, 23:05, Monday 15 Jan, plus 9 hours, pinned, asleep'],
     ['America/New_York', 'Office, America, 09:05, Monday 15 Jan, minus 5 hours'],
     ['Europe/London', 'London, Europe, 14:05, Monday 15 Jan'],
   ];
@@ -283,7 +297,7 @@ test('rows, pins, the menu, the dialog and the bar buttons are named for screen 
   await page.locator(`#${rowId('Asia/Tokyo')}`).click({ button: 'right' });
   await nextFrames(page);
   await expect(page.getByRole('menu', { name: 'Tokyo' })).toBeVisible();
-  await expect(page.getByRole('menuitem')).toHaveText(['Unpin City', 'Rename City', 'Copy Time', 'Set Time Here…', 'Pop Out Window']);
+  await expect(page.getByRole('menuitem')).toHaveText(['Unpin City', 'Rename City', 'Copy Time', 'Set Time Here…', 'Working Hours…', 'Pop Out Window']);
   await page.getByRole('menuitem', { name: 'Rename City' }).click();
   await nextFrames(page);
   await expect(page.getByRole('dialog', { name: 'Custom Label' })).toHaveAttribute('aria-modal', 'true');
