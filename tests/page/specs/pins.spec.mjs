@@ -75,7 +75,7 @@ test.describe('labels', () => {
 
     await openRenameFor(page, 'Europe/Paris');
     expect(await input.inputValue()).toBe('Paris');
-    await page.locator('.rename-modal').click();
+    await page.locator('#rename-overlay .rename-modal').click();
     await page.mouse.click(20, 20, { button: 'right' });
     await page.clock.runFor(400);
     await expect(page.locator('#rename-overlay'), 'a press inside, or a secondary press, keeps it open').toHaveClass(/active/);
