@@ -226,17 +226,19 @@ test('keyboard only: open, move, choose, change day, copy and close', async ({ p
 test.describe('the window sizes and schemes', () => {
   const TEN = ['America/New_York', 'Asia/Tokyo', 'Europe/Berlin', 'Australia/Sydney', 'America/Los_Angeles',
     'Asia/Dubai', 'America/Sao_Paulo', 'Africa/Lagos', 'Pacific/Auckland'];
-  // [case, viewport, whether the grid scrolls sideways]
+  // [case, viewport, whether the grid scrolls sideways, page set-up]
   const cases = [
-    ['10 lines fit the 1200 x 700 window', { width: 1200, height: 700 }, false],
-    ['a phone scrolls sideways', { width: 390, height: 800 }, true],
+    ['10 lines fit the 1200 x 700 window', { width: 1200, height: 700 }, false, undefined],
+    ['and so do 12-hour times', { width: 1200, height: 700 }, false, desktopClock12h],
+    ['a phone scrolls sideways', { width: 390, height: 800 }, true, undefined],
   ];
-  for (const [name, viewport, sideways] of cases) {
+  for (const [name, viewport, sideways, init] of cases) {
     test(name, async ({ page }) => {
       await page.setViewportSize(viewport);
-      await openBoard(page, { at: AT, storage: { 'velto-pinned': JSON.stringify(TEN) } });
+      await openBoard(page, { at: AT, init, storage: { 'velto-pinned': JSON.stringify(TEN) } });
       await openPlanner(page);
       await expect(page.locator('#planner-grid [role="row"]')).toHaveCount(10);
+      if (init) await expect(page.locator('#planner-grid [role="gridcell"]').first()).toHaveText('12:00 am');
       const box = await page.evaluate(() => {
         const scroller = document.querySelector('.planner-scroll');
         const last = document.querySelector('#planner-grid [role="row"]:last-child [role="gridcell"]:last-child').getBoundingClientRect();
