@@ -2,9 +2,9 @@
 
 #include "gtk_desktop_settings.h"
 #include "gtk_handles.h"
-#include "gtk_single_instance.h"
 #include "shell/app_context.h"
 #include "shell/commands.h"
+#include "shell/launch.h"
 #include "shell/plugin.h"
 
 #include <webkit2/webkit2.h>
@@ -34,7 +34,7 @@ struct app_runtime {
   bool loop_running = false;
   int exit_status = 0;
   std::optional<std::string> setup_failure; // a configured window could not be opened
-  gtk::instance_guard instance;
+  claimed_instance instance; // empty when the application runs unguarded
   bool presented_elsewhere = false; // another instance runs and shows its windows instead
 };
 

@@ -2,8 +2,6 @@
 
 #include "instance_request.h"
 
-#include <gtk/gtk.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -43,31 +41,22 @@ constexpr auto k_answer_deadline = std::chrono::seconds(10);
 constexpr gulong k_retry_microseconds = 50'000;
 constexpr int k_socket_timeout_seconds = 5;
 
-void present_windows(const std::string &startup_id) {
-  GList *windows = gtk_window_list_toplevels();
-  for (GList *item = windows; item; item = item->next) {
-    GtkWindow *window = GTK_WINDOW(item->data);
-    if (gtk_window_get_window_type(window) != GTK_WINDOW_TOPLEVEL ||
-        GTK_IS_OFFSCREEN_WINDOW(window) || !gtk_widget_get_visible(GTK_WIDGET(window)))
-      continue;
-    gtk_window_deiconify(window);
-    // The launcher's startup id carries the time of the user's click, which lets the window
-    // manager give the focus to a window that did not receive that click.
-    if (usable_startup_id(startup_id))
-      gtk_window_set_startup_id(window, startup_id.c_str());
-    gtk_window_present(window);
-  }
-  g_list_free(windows);
+void present(const instance_guard &guard, const std::string &startup_id) {
+  if (guard.present)
+    guard.present(startup_id);
 }
 
-void on_present_action(GSimpleAction *, GVariant *parameter, gpointer) {
-  present_windows(g_variant_get_string(parameter, nullptr));
+void on_present_action(GSimpleAction *, GVariant *parameter, gpointer guard) {
+  present(*static_cast<const instance_guard *>(guard), g_variant_get_string(parameter, nullptr));
 }
 
-void on_activate(GApplication *, gpointer) { present_windows({}); }
+void on_activate(GApplication *, gpointer guard) {
+  present(*static_cast<const instance_guard *>(guard), {});
+}
 
 // One request from a later start: a line of at most k_max_present_request bytes, then EOF.
 struct pending_request {
+  const instance_guard &guard;
   gobject_ptr<GSocketConnection> connection;
   char line[k_max_present_request + 1];
 };
@@ -79,19 +68,20 @@ void on_request_read(GObject *stream, GAsyncResult *outcome, gpointer user_data)
     return;
   const auto startup_id = read_present_request(std::string_view(request->line, length));
   if (startup_id)
-    present_windows(*startup_id);
+    present(request->guard, *startup_id);
   const std::string_view reply = startup_id ? "ok\n" : "refused\n";
   GOutputStream *out = g_io_stream_get_output_stream(G_IO_STREAM(request->connection.get()));
   g_output_stream_write_all(out, reply.data(), reply.size(), nullptr, nullptr, nullptr);
 }
 
-gboolean on_incoming(GSocketService *, GSocketConnection *connection, GObject *, gpointer) {
+gboolean on_incoming(GSocketService *, GSocketConnection *connection, GObject *, gpointer guard) {
   GSocket *socket = g_socket_connection_get_socket(connection);
   g_socket_set_timeout(socket, k_socket_timeout_seconds);
   gobject_ptr<GCredentials> peer(g_socket_get_credentials(socket, nullptr));
   if (!peer || g_credentials_get_unix_user(peer.get(), nullptr) != getuid())
     return TRUE;
   auto *request = new pending_request{
+      *static_cast<const instance_guard *>(guard),
       gobject_ptr<GSocketConnection>(G_SOCKET_CONNECTION(g_object_ref(connection))), {}};
   g_input_stream_read_all_async(g_io_stream_get_input_stream(G_IO_STREAM(connection)),
                                 request->line, sizeof request->line, G_PRIORITY_DEFAULT, nullptr,
@@ -105,7 +95,8 @@ std::string socket_path(const unique_fd &folder) {
   return "/proc/self/fd/" + std::to_string(folder.get()) + "/" + k_socket_name;
 }
 
-result<gobject_ptr<GSocketService>> listen_for_requests(const unique_fd &folder) {
+result<gobject_ptr<GSocketService>> listen_for_requests(const instance_guard &guard,
+                                                        const unique_fd &folder) {
   unlinkat(folder.get(), k_socket_name, 0);
   gobject_ptr<GSocketService> service(g_socket_service_new());
   gobject_ptr<GSocketAddress> address(g_unix_socket_address_new(socket_path(folder).c_str()));
@@ -116,7 +107,8 @@ result<gobject_ptr<GSocketService>> listen_for_requests(const unique_fd &folder)
     gerror_ptr owned(failure);
     return error{std::string("cannot listen on ") + k_socket_name + ": " + owned->message};
   }
-  g_signal_connect(service.get(), "incoming", G_CALLBACK(on_incoming), nullptr);
+  g_signal_connect(service.get(), "incoming", G_CALLBACK(on_incoming),
+                   const_cast<instance_guard *>(&guard));
   g_socket_service_start(service.get());
   return service;
 }
@@ -163,7 +155,7 @@ result<bool> ask_to_present(const unique_fd &folder, const std::string &data_fol
 
 // The desktop's way: a unique name on the session bus. Without a bus the application registers
 // as a local one and the lock alone decides.
-gobject_ptr<GApplication> register_on_bus(const std::string &identifier,
+gobject_ptr<GApplication> register_on_bus(instance_guard &guard, const std::string &identifier,
                                           const std::string &data_folder) {
   gchar_ptr usual(
       g_build_filename(g_get_home_dir(), ".local", "share", identifier.c_str(), nullptr));
@@ -173,9 +165,9 @@ gobject_ptr<GApplication> register_on_bus(const std::string &identifier,
   gobject_ptr<GApplication> application(
       g_application_new(name.c_str(), G_APPLICATION_DEFAULT_FLAGS));
   gobject_ptr<GSimpleAction> present(g_simple_action_new("present", G_VARIANT_TYPE_STRING));
-  g_signal_connect(present.get(), "activate", G_CALLBACK(on_present_action), nullptr);
+  g_signal_connect(present.get(), "activate", G_CALLBACK(on_present_action), &guard);
   g_action_map_add_action(G_ACTION_MAP(application.get()), G_ACTION(present.get()));
-  g_signal_connect(application.get(), "activate", G_CALLBACK(on_activate), nullptr);
+  g_signal_connect(application.get(), "activate", G_CALLBACK(on_activate), &guard);
   if (!g_application_register(application.get(), nullptr, nullptr))
     return nullptr;
   return application;
@@ -193,7 +185,7 @@ void run_unguarded(const std::string &data_folder, const std::string &why) {
 result<instance_role> claim_instance(instance_guard &guard, const std::string &identifier,
                                      const std::string &data_folder, const unique_fd &folder,
                                      const std::string &startup_id) {
-  guard.application = register_on_bus(identifier, data_folder);
+  guard.application = register_on_bus(guard, identifier, data_folder);
   if (guard.application && g_application_get_is_remote(guard.application.get())) {
     // A string parameter must be UTF-8; the running instance drops an unusable id anyway.
     const std::string id = usable_startup_id(startup_id) ? startup_id : std::string();
@@ -216,7 +208,7 @@ result<instance_role> claim_instance(instance_guard &guard, const std::string &i
       return instance_role::first;
     }
     if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
-      auto listener = listen_for_requests(folder);
+      auto listener = listen_for_requests(guard, folder);
       // Holding the lock without a socket would keep every later start waiting for an answer;
       // without the lock they run beside this one at once.
       if (!listener) {

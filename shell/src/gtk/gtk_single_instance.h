@@ -5,6 +5,7 @@
 
 #include <gio/gio.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -28,10 +29,17 @@ private:
 
 // What keeps this process the one instance on its data folder, for as long as it lives: the name
 // on the session bus when there is one, the lock in the data folder and the socket beside it.
+// Requests from later starts reach `present` once the windows exist; the guard keeps its address
+// while it lives, as the bus and the socket hold on to it.
 struct instance_guard {
   gobject_ptr<GApplication> application;
   gobject_ptr<GSocketService> listener;
   unique_fd lock;
+  std::function<void(const std::string &startup_id)> present;
+
+  instance_guard() = default;
+  instance_guard(const instance_guard &) = delete;
+  instance_guard &operator=(const instance_guard &) = delete;
 };
 
 enum class instance_role {
