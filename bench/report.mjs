@@ -203,6 +203,13 @@ for (const engine of ['WebKitGTK', 'Chromium']) {
 for (const { heading, worst } of getSections) {
   goals.push([`asset Get vs raw decode, worst key (${heading})`, `${fixed(worst, 2)}x`, '<= 1.1x', verdict(worst, 1.1)]);
 }
+// A second start while the program runs, beside gnome-clocks' (bench/hand_off.sh).
+const handOff = Object.fromEntries(read('hand_off.jsonl').split('\n').filter(Boolean)
+  .map((line) => JSON.parse(line)).map((run) => [run.program, run]));
+const handOffRatio = ratio(handOff.horalo?.median_ms, handOff.gnome_clocks?.median_ms);
+if (handOff.horalo) {
+  goals.push(['second start hands over vs gnome-clocks', `${fixed(handOffRatio, 2)}x`, '<= 1.0x', verdict(handOffRatio, 1.0)]);
+}
 goals.push(['stripped executable, assets included', `${fixed(stripped / 1048576, 2)} MiB`, '<= 1 MiB', verdict(stripped, 1048576)]);
 goals.push(['request resolution, ordinary addresses (most)', `${fixed(Math.max(...resolveNs), 0)} ns`, '-', '']);
 table(['figure', 'measured', 'goal', ''], goals);
@@ -359,6 +366,18 @@ if (sandboxRuns.length) {
   table(['sandbox', 'starts', 'window, ms', 'painted list, ms', 'peak PSS, MiB'], ['on', 'off'].map((mode) => [
     mode, String(sandboxRuns.filter((run) => run.sandbox === mode).length), fixed(figure(mode, 'window_ms'), 0),
     fixed(figure(mode, 'painted_ms'), 0), fixed(figure(mode, 'pss_peak_kb') / 1024)]));
+}
+
+if (handOff.horalo && handOff.gnome_clocks) {
+  say('## A second start');
+  say();
+  say('`bench/hand_off.sh`: on one session bus and one X server, each program is started and shown, then started ' +
+    `again ${handOff.horalo.starts} times; each figure runs from the later start's fork until it exits, having had ` +
+    `the running window presented ${recorded('hand_off.jsonl')}. Milliseconds.`);
+  say();
+  table(['program', 'starts', 'median', 'each start'], ['horalo', 'gnome_clocks'].map((name) => [
+    name === 'horalo' ? 'Horalo' : 'gnome-clocks', String(handOff[name].starts), fixed(handOff[name].median_ms, 1),
+    handOff[name].ms.map((ms) => fixed(ms, 1)).join(', ')]));
 }
 
 // What the page's parts cost at start-up, when bench/page_cost.sh has been run.
