@@ -285,8 +285,8 @@ function makeFinder(index, naming, engineZones) {
 
 /**
  * Gives the board { findPlaces(text, date), setFoundVia(row, text), orderFoundRows(own, viaPlace),
- * followsInstant(text), ready() }. findPlaces gives null until the index has loaded (right after the first list
- * has been painted, or at the first search); the board's search is applied again once it has.
+ * followsInstant(text), ready() }. findPlaces gives null until the index has loaded; the board's search is applied again
+ * once it has.
  */
 export function setUp(board) {
   const listEl = board.elements.list;
@@ -395,20 +395,7 @@ export function setUp(board) {
       });
   }
 
-  // The index loads once the first list has been painted and the page is idle, so that the first
-  // search keystroke finds it ready; a search before then loads it at once.
-  let preloadAsked = false;
-  function preloadAfterPaint() {
-    if (preloadAsked) return;
-    preloadAsked = true;
-    const whenIdle = window.requestIdleCallback ?? ((run) => setTimeout(run, 0));
-    requestAnimationFrame(() => setTimeout(() => whenIdle(loadIndex, { timeout: 1000 }), 0));
-  }
-
-  board.on('list-built', () => {
-    listBuilt();
-    preloadAfterPaint();
-  });
+  board.on('list-built', listBuilt);
   searchInput.addEventListener('focus', loadIndex, { once: true });
   searchInput.addEventListener('input', loadIndex, { once: true });
   // Rows found by an offset change with the instant shown.
