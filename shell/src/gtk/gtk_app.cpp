@@ -1,4 +1,3 @@
-#include "instance_request.h"
 #include "gtk_automation.h"
 #include "gtk_data_folders.h"
 #include "gtk_launch.h"
@@ -7,6 +6,7 @@
 #include "gtk_sandbox.h"
 #include "gtk_scheme.h"
 #include "gtk_window.h"
+#include "instance_request.h"
 #include "shell/app.h"
 #include "shell/page_scripts.h"
 
@@ -16,7 +16,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-
 
 namespace shell {
 namespace {

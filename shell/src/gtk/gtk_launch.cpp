@@ -1,6 +1,6 @@
+#include "gtk_launch.h"
 #include "data_folder.h"
 #include "gtk_data_folders.h"
-#include "gtk_launch.h"
 #include "shell/launch.h"
 
 #include <glib.h>

@@ -34,8 +34,8 @@ struct app_runtime {
   bool loop_running = false;
   int exit_status = 0;
   std::optional<std::string> setup_failure; // a configured window could not be opened
-  claimed_instance instance; // empty when the application runs unguarded
-  bool presented_elsewhere = false; // another instance runs and shows its windows instead
+  claimed_instance instance;                // empty when the application runs unguarded
+  bool presented_elsewhere = false;         // another instance runs and shows its windows instead
 };
 
 } // namespace shell

@@ -82,7 +82,8 @@ gboolean on_incoming(GSocketService *, GSocketConnection *connection, GObject *,
     return TRUE;
   auto *request = new pending_request{
       *static_cast<const instance_guard *>(guard),
-      gobject_ptr<GSocketConnection>(G_SOCKET_CONNECTION(g_object_ref(connection))), {}};
+      gobject_ptr<GSocketConnection>(G_SOCKET_CONNECTION(g_object_ref(connection))),
+      {}};
   g_input_stream_read_all_async(g_io_stream_get_input_stream(G_IO_STREAM(connection)),
                                 request->line, sizeof request->line, G_PRIORITY_DEFAULT, nullptr,
                                 on_request_read, request);
