@@ -29,10 +29,11 @@ tree_of() {
   echo "${pids[@]}"
 }
 
-# Nanoseconds on the CPU and times put on it, summed over every thread of the given processes.
+# One line per thread of the given processes: its id, nanoseconds on the CPU, times put on it.
 sample() {
-  cat $(for pid in "$@"; do echo /proc/"$pid"/task/*/schedstat; done) 2>/dev/null |
-    awk '{ ns += $1; runs += $3 } END { printf "%d %d\n", ns, runs }'
+  for task in $(for pid in "$@"; do echo /proc/"$pid"/task/*; done); do
+    read -r ns _ runs <"$task/schedstat" 2>/dev/null && echo "${task##*/} $ns $runs"
+  done
 }
 
 measure() {
@@ -46,15 +47,18 @@ measure() {
   sleep 10
   local tree
   tree="$(tree_of "$first")"
-  read -r ns_before runs_before < <(sample $tree)
+  sample $tree >"$session/before"
   sleep "$seconds"
-  read -r ns_after runs_after < <(sample $tree)
+  sample $tree >"$session/after"
   kill $tree 2>/dev/null || true
   wait "$first" 2>/dev/null || true
-  awk -v name="$name" -v s="$seconds" -v n="$(wc -w <<<"$tree")" -v ns=$((ns_after - ns_before)) \
-    -v runs=$((runs_after - runs_before)) 'BEGIN {
+  # A thread that ends meanwhile loses its last moments; one that starts meanwhile counts whole.
+  awk -v name="$name" -v s="$seconds" -v n="$(wc -w <<<"$tree")" '
+    FNR == NR { ns[$1] = $2; runs[$1] = $3; next }
+    { cpu += $2 - ns[$1]; woken += $3 - runs[$1] }
+    END {
       printf "{\"program\": \"%s\", \"seconds\": %d, \"processes\": %d, \"cpu_ms_per_minute\": %.1f, \"wakeups_per_minute\": %.0f}\n",
-        name, s, n, ns / 1e6 * 60 / s, runs * 60 / s }'
+        name, s, n, cpu / 1e6 * 60 / s, woken * 60 / s }' "$session/before" "$session/after"
 }
 
 measure horalo horalo "$build/host/horalo"
