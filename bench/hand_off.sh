@@ -27,12 +27,17 @@ measure() {
   for _ in $(seq 600); do [[ -n "$(window_of "$class")" ]] && break; sleep 0.1; done
   # Leave the first start time to settle: its web process and caches are up by then.
   sleep 3
-  local times=()
+  local times=() failed=0
   for _ in $(seq "$starts"); do
-    local begin="$EPOCHREALTIME"
-    "$@" >/dev/null 2>&1 || true
+    local begin="$EPOCHREALTIME" status=0
+    "$@" >/dev/null 2>&1 || status=$?
     local end="$EPOCHREALTIME"
-    times+=("$(awk -v a="$begin" -v b="$end" 'BEGIN { printf "%.1f", (b - a) * 1000 }')")
+    # A start that fails, or opens a second window instead of handing over, is no hand-over.
+    if ((status != 0)) || (($(xdotool search --onlyvisible --class "$class" 2>/dev/null | wc -l) > 1)); then
+      failed=$((failed + 1))
+    else
+      times+=("$(awk -v a="$begin" -v b="$end" 'BEGIN { printf "%.1f", (b - a) * 1000 }')")
+    fi
     sleep 0.5
   done
   kill "$first" 2>/dev/null || true
@@ -41,7 +46,7 @@ measure() {
   sorted="$(printf '%s\n' "${times[@]}" | sort -n | paste -sd, -)"
   local median
   median="$(printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')"
-  echo "{\"program\": \"$name\", \"starts\": ${#times[@]}, \"median_ms\": $median, \"ms\": [$sorted]}"
+  echo "{\"program\": \"$name\", \"starts\": ${#times[@]}, \"failed\": $failed, \"median_ms\": ${median:-null}, \"ms\": [$sorted]}"
 }
 
 measure horalo horalo "$build/host/horalo"
