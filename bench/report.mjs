@@ -209,6 +209,20 @@ for (const engine of ['WebKitGTK', 'Chromium']) {
 for (const { heading, worst } of getSections) {
   goals.push([`asset Get vs raw decode, worst key (${heading})`, `${fixed(worst, 2)}x`, '<= 1.1x', verdict(worst, 1.1)]);
 }
+// The first search keystroke after a cold start (bench/first_keystroke.js).
+const firstKey = json('first_keystroke.json');
+// A second start while the program runs, beside gnome-clocks' (bench/hand_off.sh).
+const handOff = Object.fromEntries(read('hand_off.jsonl').split('\n').filter(Boolean)
+  .map((line) => JSON.parse(line)).map((run) => [run.program, run]));
+const handOffRatio = ratio(handOff.horalo?.median_ms, handOff.gnome_clocks?.median_ms);
+if (handOff.horalo) {
+  goals.push(['second start hands over vs gnome-clocks', `${fixed(handOffRatio, 2)}x`, '<= 1.0x', verdict(handOffRatio, 1.0)]);
+}
+if (firstKey) {
+  goals.push(['WebKitGTK: first search keystroke after a cold start (median)', `${fixed(firstKey.median_ms, 0)} ms`, '<= 50 ms', verdict(firstKey.median_ms, 50)]);
+}
+goals.push(['start-up vs the bare window with the same settings on a static page', `${fixed(ratio(startMedian.horalo, startMedian.bare_tuned_static), 2)}x`, '<= 1.15x', verdict(ratio(startMedian.horalo, startMedian.bare_tuned_static), 1.15)]);
+goals.push(['peak memory vs the bare window with the same settings on a static page', `${fixed(ratio(pssMedian.horalo, pssMedian.bare_tuned_static), 2)}x`, '<= 1.10x', verdict(ratio(pssMedian.horalo, pssMedian.bare_tuned_static), 1.10)]);
 goals.push(['stripped executable, assets included', `${fixed(stripped / 1048576, 2)} MiB`, '<= 1 MiB', verdict(stripped, 1048576)]);
 goals.push(['request resolution, ordinary addresses (most)', `${fixed(Math.max(...resolveNs), 0)} ns`, '-', '']);
 table(['figure', 'measured', 'goal', ''], goals);
@@ -368,6 +382,44 @@ if (sandboxRuns.length) {
   table(['sandbox', 'starts', 'window, ms', 'painted list, ms', 'peak PSS, MiB'], ['on', 'off'].map((mode) => [
     mode, String(sandboxRuns.filter((run) => run.sandbox === mode).length), fixed(figure(mode, 'window_ms'), 0),
     fixed(figure(mode, 'painted_ms'), 0), fixed(figure(mode, 'pss_peak_kb') / 1024)]));
+}
+
+if (handOff.horalo && handOff.gnome_clocks) {
+  say('## A second start');
+  say();
+  say('`bench/hand_off.sh`: on one session bus and one X server, each program is started and shown, then started ' +
+    `again ${handOff.horalo.starts} times; each figure runs from the later start's fork until it exits, having had ` +
+    `the running window presented ${recorded('hand_off.jsonl')}. Milliseconds.`);
+  say();
+  table(['program', 'starts', 'median', 'each start'], ['horalo', 'gnome_clocks'].map((name) => [
+    name === 'horalo' ? 'Horalo' : 'gnome-clocks', String(handOff[name].starts), fixed(handOff[name].median_ms, 1),
+    handOff[name].ms.map((ms) => fixed(ms, 1)).join(', ')]));
+}
+
+if (firstKey) {
+  say('## The first search keystroke');
+  say();
+  say(`\`bench/first_keystroke.js\`: ${firstKey.rounds} fresh starts of the automation build in WebKitGTK, each with a new ` +
+    'profile; once the list shows rows, a click into the search field and "mumbai" typed at once. The figure runs from ' +
+    'the first key\'s event until the first frame painted with the place index\'s answer, the index\'s loading and ' +
+    `parsing included ${recorded('first_keystroke.json')}.`);
+  say();
+  table(['starts', 'median, ms', 'each start, ms'], [[String(firstKey.rounds), fixed(firstKey.median_ms, 0),
+    firstKey.ms.map((ms) => fixed(ms, 0)).join(', ')]]);
+}
+
+// The idle window's CPU time and wake-ups (bench/idle.sh).
+const idle = read('idle.jsonl').split('\n').filter(Boolean).map((line) => JSON.parse(line));
+if (idle.length) {
+  say('## The idle window');
+  say();
+  say('`bench/idle.sh`: each program started, shown and left alone for 10 s, then its whole process tree (every thread ' +
+    `of the program and, for Horalo, WebKit's web and network processes) watched for ${idle[0].seconds} s ` +
+    `${recorded('idle.jsonl')}. CPU time and wake-ups (times a thread was put on a CPU) per minute, from schedstat.`);
+  say();
+  table(['program', 'processes', 'CPU ms per minute', 'wake-ups per minute'], idle.map((run) => [
+    run.program === 'horalo' ? 'Horalo' : 'gnome-clocks, cairo renderer', String(run.processes),
+    fixed(run.cpu_ms_per_minute, 1), fixed(run.wakeups_per_minute, 0)]));
 }
 
 // What the page's parts cost at start-up, when bench/page_cost.sh has been run.

@@ -28,7 +28,7 @@ shell::app_context build_shipped_context() {
   return build_app_context(shell::asset_provider(page_assets()));
 }
 
-int run_application(const context_builder &build_context) {
+int run_application(const context_builder &build_context, shell::claimed_instance claim) {
   shell::app_builder builder;
   builder.add_plugin(shell::make_opener_plugin());
   builder.set_command_handler(handle_command);
@@ -41,7 +41,7 @@ int run_application(const context_builder &build_context) {
     return fail("the generated application context failed during creation", failure->message);
   }
 
-  auto application = builder.build(std::move(std::get<shell::app_context>(made)));
+  auto application = builder.build(std::move(std::get<shell::app_context>(made)), std::move(claim));
   if (!application)
     return fail("error while running the horalo application", application.failure().message);
   auto status = application.value().run();

@@ -82,6 +82,35 @@ for (const { name, bus, startupId } of handOvers) {
   });
 }
 
+// The running window does the presenting, so a later start loads nothing of the window half: the
+// dynamic loader's own report of what it loads is the witness.
+for (const { name, bus } of handOvers.filter((handOver) => !handOver.startupId)) {
+  test(`${name}, a second start with a launcher's startup id presents the running window without loading GTK or WebKit`, async () => {
+    const session = bus ? await startBus(desktop.xs.env) : { env: withoutBus(), stop() {} };
+    const { env } = session;
+    const first = startApp(shipped, env);
+    try {
+      const id = await first.window(60000);
+      x(env, 'xdotool', ['windowminimize', id]);
+      await waitFor(() => /HIDDEN/.test(netWmState(env, id)), 5000, 'the window to minimise');
+
+      const second = startApp(shipped, { ...env, LD_DEBUG: 'libs', DESKTOP_STARTUP_ID: `launcher-1_TIME${Date.now() % 2 ** 31}` });
+      const { code, stderr } = await second.exit(30000);
+      assert.equal(code, 0, stderr);
+      assert.match(stderr, /libgio-2\.0/, 'the loader reports what it loads');
+      for (const library of ['libgtk-3', 'libwebkit2gtk', 'horalo-window']) {
+        assert.ok(!stderr.includes(library), `the second start loaded ${library}`);
+      }
+      await waitFor(() => !/HIDDEN/.test(netWmState(env, id)), 5000, 'the window to be shown again');
+      await waitFor(() => activeWindow(env) === id, 5000, 'the window to take the focus');
+      assert.deepEqual(findWindows(env, 'horalo'), [id], 'one window');
+    } finally {
+      await stopAll(env, [first]);
+      session.stop();
+    }
+  });
+}
+
 test('a killed program leaves nothing that stops the next start, and another data folder runs beside it', async () => {
   const env = withoutBus();
   const killed = startApp(shipped, env);

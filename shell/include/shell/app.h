@@ -2,6 +2,7 @@
 
 #include "shell/app_context.h"
 #include "shell/commands.h"
+#include "shell/launch.h"
 #include "shell/plugin.h"
 #include "shell/result.h"
 
@@ -31,8 +32,9 @@ class app_builder {
 public:
   app_builder &add_plugin(std::unique_ptr<plugin> extension);
   app_builder &set_command_handler(command_handler handler);
-  // Fails when the platform cannot be initialised (no display, for instance).
-  result<app> build(app_context context);
+  // Fails when the platform cannot be initialised (no display, for instance). A start that has
+  // already made its single-instance claim hands it in; without one, build makes it.
+  result<app> build(app_context context, claimed_instance claim = {});
 
 private:
   std::vector<std::unique_ptr<plugin>> m_plugins;

@@ -1,10 +1,12 @@
-#include "data_folder.h"
 #include "gtk_automation.h"
+#include "gtk_data_folders.h"
+#include "gtk_launch.h"
 #include "gtk_modules.h"
 #include "gtk_runtime.h"
 #include "gtk_sandbox.h"
 #include "gtk_scheme.h"
 #include "gtk_window.h"
+#include "instance_request.h"
 #include "shell/app.h"
 #include "shell/page_scripts.h"
 
@@ -14,10 +16,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace shell {
 namespace {
@@ -48,33 +46,7 @@ std::string compose_bridge_script(const app_context &context, std::string_view p
   return script;
 }
 
-struct data_folders {
-  std::string data;
-  std::string cache;
-  gtk::unique_fd data_handle; // the data folder as checked, for the instance lock and socket
-};
-
-// The engine's profile, local storage included, lives under the user's data folder joined with
-// the application identifier, so it survives restarts. XDG_DATA_HOME may point into a shared
-// place, where another user could have made the folder first.
-result<data_folders> make_data_folders(const identity &id) {
-  const std::string name(id.identifier);
-  gtk::gchar_ptr data(g_build_filename(g_get_user_data_dir(), name.c_str(), nullptr));
-  gtk::gchar_ptr cache(g_build_filename(g_get_user_cache_dir(), name.c_str(), nullptr));
-  if (g_mkdir_with_parents(data.get(), 0700) != 0)
-    return error{std::string("cannot create the data folder ") + data.get() + ": " +
-                 g_strerror(errno)};
-  gtk::unique_fd handle(open(data.get(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  struct stat status {};
-  if (handle.get() < 0 || fstat(handle.get(), &status) != 0)
-    return error{std::string("cannot open the data folder ") + data.get() + ": " +
-                 g_strerror(errno)};
-  if (auto reason = untrusted_data_folder(data.get(), {status.st_uid, status.st_mode}, geteuid()))
-    return error{*reason};
-  return data_folders{data.get(), cache.get(), std::move(handle)};
-}
-
-gtk::gobject_ptr<WebKitWebContext> make_web_context(const data_folders &folders) {
+gtk::gobject_ptr<WebKitWebContext> make_web_context(const gtk::data_folders &folders) {
   gtk::gobject_ptr<WebKitWebsiteDataManager> store(
       webkit_website_data_manager_new("base-data-directory", folders.data.c_str(),
                                       "base-cache-directory", folders.cache.c_str(), nullptr));
@@ -85,13 +57,21 @@ gtk::gobject_ptr<WebKitWebContext> make_web_context(const data_folders &folders)
   return gtk::gobject_ptr<WebKitWebContext>(context);
 }
 
-// Launchers hand their startup id over in the environment, and GTK takes it from there when it
-// starts.
-std::string launch_startup_id() {
-  for (const char *name : {"DESKTOP_STARTUP_ID", "XDG_ACTIVATION_TOKEN"})
-    if (const char *id = g_getenv(name); id && *id)
-      return id;
-  return {};
+void present_windows(const std::string &startup_id) {
+  GList *windows = gtk_window_list_toplevels();
+  for (GList *item = windows; item; item = item->next) {
+    GtkWindow *window = GTK_WINDOW(item->data);
+    if (gtk_window_get_window_type(window) != GTK_WINDOW_TOPLEVEL ||
+        GTK_IS_OFFSCREEN_WINDOW(window) || !gtk_widget_get_visible(GTK_WIDGET(window)))
+      continue;
+    gtk_window_deiconify(window);
+    // The launcher's startup id carries the time of the user's click, which lets the window
+    // manager give the focus to a window that did not receive that click.
+    if (usable_startup_id(startup_id))
+      gtk_window_set_startup_id(window, startup_id.c_str());
+    gtk_window_present(window);
+  }
+  g_list_free(windows);
 }
 
 // On X11, GTK probes the GL driver while it opens the display, only to pick visuals for GL drawing.
@@ -158,26 +138,22 @@ app_builder &app_builder::set_command_handler(command_handler handler) {
   return *this;
 }
 
-result<app> app_builder::build(app_context context) {
-  const std::string startup_id = launch_startup_id();
+result<app> app_builder::build(app_context context, claimed_instance claim) {
   const std::string identifier(context.config.id.identifier);
   g_set_prgname(identifier.c_str());
 
   auto runtime = std::make_unique<app_runtime>(std::move(context));
-  auto folders = make_data_folders(runtime->context.config.id);
+  auto folders = gtk::make_data_folders(identifier);
   if (!folders)
     return folders.failure();
   // A later start only hands over to the running instance, which presents its own windows: it
   // decides that before opening the display and never starts GTK. A WebDriver session waits for
   // windows of its own, so a driven process never defers, and never keeps a later start of the
   // program from opening its window.
-  if (runtime->context.config.single_instance && !gtk::automation_requested()) {
-    runtime->instance.on_launcher_request = [app_state = runtime.get()](
-                                                const launcher_request &request) {
-      gtk::send_launcher_request(*app_state, request);
-    };
-    auto role = gtk::claim_instance(runtime->instance, identifier, folders.value().data,
-                                    folders.value().data_handle, startup_id);
+  if (!claim && runtime->context.config.single_instance && !gtk::automation_requested()) {
+    claim.reset(new instance_claim);
+    auto role = gtk::claim_instance(claim->guard, identifier, folders.value().data,
+                                    folders.value().data_handle, gtk::launch_startup_id());
     if (!role)
       return role.failure();
     if (role.value() == gtk::instance_role::presented) {
@@ -185,6 +161,13 @@ result<app> app_builder::build(app_context context) {
       return app(std::move(runtime));
     }
   }
+  if (claim) {
+    claim->guard.present = present_windows;
+    claim->guard.on_launcher_request = [app_state = runtime.get()](const launcher_request &request) {
+      gtk::send_launcher_request(*app_state, request);
+    };
+  }
+  runtime->instance = std::move(claim);
 
   skip_gl_visual_probe();
   if (!gtk_init_check(nullptr, nullptr))

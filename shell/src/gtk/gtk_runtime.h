@@ -7,6 +7,7 @@
 #include "gtk_time_zone.h"
 #include "shell/app_context.h"
 #include "shell/commands.h"
+#include "shell/launch.h"
 #include "shell/plugin.h"
 
 #include <webkit2/webkit2.h>
@@ -38,10 +39,10 @@ struct app_runtime {
   bool loop_running = false;
   int exit_status = 0;
   std::optional<std::string> setup_failure; // a configured window could not be opened
-  gtk::instance_guard instance;
+  claimed_instance instance;                // empty when the application runs unguarded
+  bool presented_elsewhere = false;         // another instance runs and shows its windows instead
   // A launcher's request that came before the page could hear it.
   std::optional<launcher_request> pending_launcher_request;
-  bool presented_elsewhere = false; // another instance runs and shows its windows instead
 };
 
 } // namespace shell

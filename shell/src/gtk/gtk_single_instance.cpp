@@ -2,8 +2,6 @@
 
 #include "instance_request.h"
 
-#include <gtk/gtk.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -43,50 +41,40 @@ constexpr auto k_answer_deadline = std::chrono::seconds(10);
 constexpr gulong k_retry_microseconds = 50'000;
 constexpr int k_socket_timeout_seconds = 5;
 
-void present_windows(const std::string &startup_id) {
-  GList *windows = gtk_window_list_toplevels();
-  for (GList *item = windows; item; item = item->next) {
-    GtkWindow *window = GTK_WINDOW(item->data);
-    if (gtk_window_get_window_type(window) != GTK_WINDOW_TOPLEVEL ||
-        GTK_IS_OFFSCREEN_WINDOW(window) || !gtk_widget_get_visible(GTK_WIDGET(window)))
-      continue;
-    gtk_window_deiconify(window);
-    // The launcher's startup id carries the time of the user's click, which lets the window
-    // manager give the focus to a window that did not receive that click.
-    if (usable_startup_id(startup_id))
-      gtk_window_set_startup_id(window, startup_id.c_str());
-    gtk_window_present(window);
-  }
-  g_list_free(windows);
+void present(const instance_guard &guard, const std::string &startup_id) {
+  if (guard.present)
+    guard.present(startup_id);
 }
 
-void on_present_action(GSimpleAction *, GVariant *parameter, gpointer) {
-  present_windows(g_variant_get_string(parameter, nullptr));
+void on_present_action(GSimpleAction *, GVariant *parameter, gpointer guard) {
+  present(*static_cast<const instance_guard *>(guard), g_variant_get_string(parameter, nullptr));
 }
 
-void on_activate(GApplication *, gpointer) { present_windows({}); }
+void on_activate(GApplication *, gpointer guard) {
+  present(*static_cast<const instance_guard *>(guard), {});
+}
 
 // A launcher's request presents the windows too, then goes to whoever shows it.
-bool take_launcher_request(instance_guard &guard, std::string_view line) {
+bool take_launcher_request(const instance_guard &guard, std::string_view line) {
   const auto request = read_launcher_request(line);
   if (!request)
     return false;
-  present_windows({});
+  present(guard, {});
   if (guard.on_launcher_request)
     guard.on_launcher_request(*request);
   return true;
 }
 
 void on_show_action(GSimpleAction *, GVariant *parameter, gpointer guard) {
-  take_launcher_request(*static_cast<instance_guard *>(guard),
+  take_launcher_request(*static_cast<const instance_guard *>(guard),
                         g_variant_get_string(parameter, nullptr));
 }
 
 // One request from a later start or a launcher: a line of at most k_max_launcher_request bytes,
 // then EOF.
 struct pending_request {
+  const instance_guard &guard;
   gobject_ptr<GSocketConnection> connection;
-  instance_guard *guard;
   char line[k_max_launcher_request + 1];
 };
 
@@ -98,8 +86,8 @@ void on_request_read(GObject *stream, GAsyncResult *outcome, gpointer user_data)
   const std::string_view line(request->line, length);
   const auto startup_id = read_present_request(line);
   if (startup_id)
-    present_windows(*startup_id);
-  const bool taken = startup_id || take_launcher_request(*request->guard, line);
+    present(request->guard, *startup_id);
+  const bool taken = startup_id || take_launcher_request(request->guard, line);
   const std::string_view reply = taken ? "ok\n" : "refused\n";
   GOutputStream *out = g_io_stream_get_output_stream(G_IO_STREAM(request->connection.get()));
   g_output_stream_write_all(out, reply.data(), reply.size(), nullptr, nullptr, nullptr);
@@ -112,8 +100,9 @@ gboolean on_incoming(GSocketService *, GSocketConnection *connection, GObject *,
   if (!peer || g_credentials_get_unix_user(peer.get(), nullptr) != getuid())
     return TRUE;
   auto *request = new pending_request{
+      *static_cast<const instance_guard *>(guard),
       gobject_ptr<GSocketConnection>(G_SOCKET_CONNECTION(g_object_ref(connection))),
-      static_cast<instance_guard *>(guard), {}};
+      {}};
   g_input_stream_read_all_async(g_io_stream_get_input_stream(G_IO_STREAM(connection)),
                                 request->line, sizeof request->line, G_PRIORITY_DEFAULT, nullptr,
                                 on_request_read, request);
@@ -126,8 +115,8 @@ std::string socket_path(const unique_fd &folder) {
   return "/proc/self/fd/" + std::to_string(folder.get()) + "/" + k_socket_name;
 }
 
-result<gobject_ptr<GSocketService>> listen_for_requests(const unique_fd &folder,
-                                                       instance_guard &guard) {
+result<gobject_ptr<GSocketService>> listen_for_requests(const instance_guard &guard,
+                                                        const unique_fd &folder) {
   unlinkat(folder.get(), k_socket_name, 0);
   gobject_ptr<GSocketService> service(g_socket_service_new());
   gobject_ptr<GSocketAddress> address(g_unix_socket_address_new(socket_path(folder).c_str()));
@@ -138,7 +127,8 @@ result<gobject_ptr<GSocketService>> listen_for_requests(const unique_fd &folder,
     gerror_ptr owned(failure);
     return error{std::string("cannot listen on ") + k_socket_name + ": " + owned->message};
   }
-  g_signal_connect(service.get(), "incoming", G_CALLBACK(on_incoming), &guard);
+  g_signal_connect(service.get(), "incoming", G_CALLBACK(on_incoming),
+                   const_cast<instance_guard *>(&guard));
   g_socket_service_start(service.get());
   return service;
 }
@@ -185,8 +175,8 @@ result<bool> ask_to_present(const unique_fd &folder, const std::string &data_fol
 
 // The desktop's way: a unique name on the session bus. Without a bus the application registers
 // as a local one and the lock alone decides.
-gobject_ptr<GApplication> register_on_bus(const std::string &identifier,
-                                          const std::string &data_folder, instance_guard &guard) {
+gobject_ptr<GApplication> register_on_bus(instance_guard &guard, const std::string &identifier,
+                                          const std::string &data_folder) {
   gchar_ptr usual(
       g_build_filename(g_get_home_dir(), ".local", "share", identifier.c_str(), nullptr));
   const std::string name = instance_bus_name(identifier, data_folder, data_folder == usual.get());
@@ -195,13 +185,13 @@ gobject_ptr<GApplication> register_on_bus(const std::string &identifier,
   gobject_ptr<GApplication> application(
       g_application_new(name.c_str(), G_APPLICATION_DEFAULT_FLAGS));
   gobject_ptr<GSimpleAction> present(g_simple_action_new("present", G_VARIANT_TYPE_STRING));
-  g_signal_connect(present.get(), "activate", G_CALLBACK(on_present_action), nullptr);
+  g_signal_connect(present.get(), "activate", G_CALLBACK(on_present_action), &guard);
   g_action_map_add_action(G_ACTION_MAP(application.get()), G_ACTION(present.get()));
   // The parameter is a whole launcher request line, as the socket carries it.
   gobject_ptr<GSimpleAction> show(g_simple_action_new("show", G_VARIANT_TYPE_STRING));
   g_signal_connect(show.get(), "activate", G_CALLBACK(on_show_action), &guard);
   g_action_map_add_action(G_ACTION_MAP(application.get()), G_ACTION(show.get()));
-  g_signal_connect(application.get(), "activate", G_CALLBACK(on_activate), nullptr);
+  g_signal_connect(application.get(), "activate", G_CALLBACK(on_activate), &guard);
   if (!g_application_register(application.get(), nullptr, nullptr))
     return nullptr;
   return application;
@@ -219,7 +209,7 @@ void run_unguarded(const std::string &data_folder, const std::string &why) {
 result<instance_role> claim_instance(instance_guard &guard, const std::string &identifier,
                                      const std::string &data_folder, const unique_fd &folder,
                                      const std::string &startup_id) {
-  guard.application = register_on_bus(identifier, data_folder, guard);
+  guard.application = register_on_bus(guard, identifier, data_folder);
   if (guard.application && g_application_get_is_remote(guard.application.get())) {
     // A string parameter must be UTF-8; the running instance drops an unusable id anyway.
     const std::string id = usable_startup_id(startup_id) ? startup_id : std::string();
@@ -242,7 +232,7 @@ result<instance_role> claim_instance(instance_guard &guard, const std::string &i
       return instance_role::first;
     }
     if (flock(lock.get(), LOCK_EX | LOCK_NB) == 0) {
-      auto listener = listen_for_requests(folder, guard);
+      auto listener = listen_for_requests(guard, folder);
       // Holding the lock without a socket would keep every later start waiting for an answer;
       // without the lock they run beside this one at once.
       if (!listener) {

@@ -30,12 +30,19 @@ private:
 
 // What keeps this process the one instance on its data folder, for as long as it lives: the name
 // on the session bus when there is one, the lock in the data folder and the socket beside it.
+// Requests from later starts reach `present` once the windows exist; the guard keeps its address
+// while it lives, as the bus and the socket hold on to it.
 struct instance_guard {
   // Hears a launcher's request to show something, after the windows are presented.
   std::function<void(const launcher_request &)> on_launcher_request;
   gobject_ptr<GApplication> application;
   gobject_ptr<GSocketService> listener;
   unique_fd lock;
+  std::function<void(const std::string &startup_id)> present;
+
+  instance_guard() = default;
+  instance_guard(const instance_guard &) = delete;
+  instance_guard &operator=(const instance_guard &) = delete;
 };
 
 enum class instance_role {
