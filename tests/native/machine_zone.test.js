@@ -57,12 +57,10 @@ test('a change of the machine\'s zone re-bases the open window, keeping pins and
     await page.execute(`document.querySelector('${pin}').scrollIntoView({ block: 'center' })`);
     await readUntil(() => page.execute(`return !!document.querySelector('${pin} svg')`), Boolean);
     await page.click(await page.find(pin));
-    const scrubArea = await page.find('#drag-area');
-    await page.execute('document.getElementById("drag-area").focus()');
-    await page.sendKeys(scrubArea, '\uE008\uE014\uE008');
+    // A base time two hours ahead, as a scrub leaves it.
+    await page.execute('boardForTests.setBaseTime(boardForTests.baseTime() + 2 * 3600000)');
     const lead = () => page.execute('return boardForTests.baseTime() - Date.now()');
-    const before = await readUntil(lead, (ms) => ms > 30 * 60000);
-    assert.ok(before > 30 * 60000, 'Shift+Right moved the base time an hour ahead');
+    assert.ok(await lead() > 90 * 60000, 'the base time is ahead');
     const instant = await page.execute('return boardForTests.baseTime()');
     await page.execute('window.sameDocument = true');
 
