@@ -207,8 +207,7 @@ inline constexpr std::array<std::string_view, 26> k_window_defaults{
     "window:allow:internal_toggle_maximize"};
 
 // The desktop's conventions that the page follows; read-only.
-inline constexpr std::array<std::string_view, 2> k_desktop_operations{"clock_format",
-                                                                      "time_zone"};
+inline constexpr std::array<std::string_view, 2> k_desktop_operations{"clock_format", "time_zone"};
 inline constexpr std::array<std::string_view, 2> k_desktop_defaults{"desktop:allow:clock_format",
                                                                     "desktop:allow:time_zone"};
 
