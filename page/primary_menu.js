@@ -1,12 +1,20 @@
 // The application's own menu, as desktop applications have it: a button in the title bar (and F10
 // anywhere) opens "Keyboard Shortcuts" and "About Horalo". In an ordinary browser, where the title
-// bar is hidden, F10 opens it at the top right. Both dialogs take the rename dialog's look.
+// bar is hidden, F10 opens it at the top right. Both dialogs take the rename dialog's look, its
+// rules repeated here so that the label dialog stays the one .rename-modal.
 
 import { addStyles } from './feature_styles.js';
 
 addStyles(`
 .primary-menu { position: fixed; top: 36px; right: 8px; left: auto; }
-.primary-dialog { width: 420px; max-width: calc(100vw - 32px); max-height: calc(100vh - 64px); overflow-y: auto; }
+.primary-dialog {
+  background: var(--bg); border: 1px solid var(--border); border-radius: 16px; padding: 24px;
+  width: 420px; max-width: calc(100vw - 32px); max-height: calc(100vh - 64px); overflow-y: auto;
+  box-shadow: 0 20px 60px rgba(0, 0, 0, 0.2); opacity: 0; transform: scale(0.9);
+  transition: opacity 0.3s cubic-bezier(0.4, 0, 0.2, 1), transform 0.3s cubic-bezier(0.4, 0, 0.2, 1);
+}
+.rename-overlay.active .primary-dialog { opacity: 1; transform: scale(1); }
+@media (prefers-reduced-motion: reduce) { .primary-dialog { transition: none; } }
 .primary-dialog-body { font-size: 0.85rem; font-weight: 200; color: var(--accent); margin-bottom: 20px; line-height: 1.5; }
 .primary-dialog-body p { margin: 0 0 8px; }
 .primary-dialog-body a { color: var(--accent); }
@@ -116,7 +124,7 @@ export function setUp(board) {
   document.body.append(menu);
 
   const overlay = element('div', 'rename-overlay');
-  const dialog = element('div', 'rename-modal primary-dialog');
+  const dialog = element('div', 'primary-dialog');
   dialog.setAttribute('role', 'dialog');
   dialog.setAttribute('aria-modal', 'true');
   dialog.setAttribute('aria-labelledby', 'primary-dialog-title');

@@ -1,9 +1,10 @@
 // The native host as a person meets it: the window, the page it serves, the bridge, exit codes.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const { startApp } = require('./support/app_process');
 const { geometry, property, requestClose } = require('./support/x_window');
-const { shipped, useDesktop, withSession, settle } = require('./support/fixtures');
+const { shipped, useDesktop, withSession, settle, readUntil } = require('./support/fixtures');
 
 const desktop = useDesktop(test);
 
@@ -108,6 +109,23 @@ test('the bridge is in place before the page script runs and answers every call'
         assert.equal(typeof got.value.error, 'string', expression);
       }
     }
+  });
+});
+
+test('About, from F10, names the version and the tz database edition the clocks come from', async () => {
+  await withSession(desktop, async (page) => {
+    // The build converts the system's database for the engine, newer than the ICU it ships with.
+    const system = fs.readFileSync('/usr/share/zoneinfo/tzdata.zi', 'utf8').split('\n')[0].split(' ').pop();
+    await page.sendKeys(await page.find('#drag-area'), '\uE03A');
+    const about = '#primary-menu .cm-item:last-child';
+    await readUntil(() => page.execute(`return document.activeElement?.textContent`), (t) => t === 'Keyboard Shortcuts');
+    await page.sendKeys(await page.find(about), '\uE007');
+    const text = await readUntil(() => page.execute('return document.getElementById("primary-dialog").textContent'),
+      (t) => t.includes('Time zone rules'));
+    assert.match(text, /Version \d+\.\d+\.\d+/);
+    assert.ok(text.includes(`Time zone rules: tz database ${system}`), text);
+    const answer = await settle(page, 'window.skiff.invoke("zone_rules_edition")');
+    assert.deepEqual(answer, { ok: true, value: system });
   });
 });
 

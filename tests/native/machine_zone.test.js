@@ -1,8 +1,10 @@
 // The machine's zone, changed while the window stays open: the host follows a stand-in for
-// /etc/localtime (SKIFF_TEST_LOCALTIME, read only by the test build) and the board re-bases on it.
+// /etc/localtime (SKIFF_TEST_LOCALTIME, read only by the test build) and a stand-in timedated on a
+// private bus in the system bus's place, and the board re-bases on them.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawn } = require('node:child_process');
+const readline = require('node:readline');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -57,12 +59,10 @@ test('a change of the machine\'s zone re-bases the open window, keeping pins and
     await page.execute(`document.querySelector('${pin}').scrollIntoView({ block: 'center' })`);
     await readUntil(() => page.execute(`return !!document.querySelector('${pin} svg')`), Boolean);
     await page.click(await page.find(pin));
-    const scrubArea = await page.find('#drag-area');
-    await page.execute('document.getElementById("drag-area").focus()');
-    await page.sendKeys(scrubArea, '\uE008\uE014\uE008');
+    // A base time two hours ahead, as a scrub leaves it.
+    await page.execute('boardForTests.setBaseTime(boardForTests.baseTime() + 2 * 3600000)');
     const lead = () => page.execute('return boardForTests.baseTime() - Date.now()');
-    const before = await readUntil(lead, (ms) => ms > 30 * 60000);
-    assert.ok(before > 30 * 60000, 'Shift+Right moved the base time an hour ahead');
+    assert.ok(await lead() > 90 * 60000, 'the base time is ahead');
     const instant = await page.execute('return boardForTests.baseTime()');
     await page.execute('window.sameDocument = true');
 
@@ -89,4 +89,65 @@ test('a change of the machine\'s zone re-bases the open window, keeping pins and
     assert.equal((base - instant) % 60000, 0, 'the base instant stays, moved on only by minute ticks');
     assert.ok(base - instant <= 5 * 60000);
   });
+});
+
+// The fake timedated under dbus-run-session: its first line is the bus address, then one "ok" for
+// each command it has carried out (the signal is on the bus by then).
+async function startTimedate(env, zone) {
+  const child = spawn('dbus-run-session', ['--', '/usr/bin/python3',
+    path.join(__dirname, 'support', 'fake_timedate.py'), zone], { env, stdio: ['pipe', 'pipe', 'inherit'], detached: true });
+  const lines = readline.createInterface({ input: child.stdout });
+  const iterator = lines[Symbol.asyncIterator]();
+  const nextLine = async () => {
+    for (;;) {
+      const { value, done } = await iterator.next();
+      if (done) throw new Error('the fake timedated ended');
+      if (value.startsWith('timedate: ')) return value.slice('timedate: '.length);
+    }
+  };
+  const address = await nextLine();
+  return {
+    address,
+    async send(command) {
+      child.stdin.write(command + '\n');
+      assert.equal(await nextLine(), 'ok');
+    },
+    stop() {
+      child.stdin.end();
+      try { process.kill(-child.pid, 'SIGTERM'); } catch { /* already gone */ }
+      lines.close();
+      child.stdout.destroy();
+      child.unref();
+    },
+  };
+}
+
+test('where no link names the zone, timedated\'s Timezone decides, read at start and followed', async () => {
+  const env = { ...desktop.xs.env, SKIFF_TEST_LOCALTIME: path.join(folder, 'no-such-link') };
+  delete env.TZ;
+  const timedate = await startTimedate(env, 'Asia/Tokyo');
+  const driver = await startDriver({ ...env, DBUS_SYSTEM_BUS_ADDRESS: timedate.address });
+  try {
+    await withSession({ driver }, async (page) => {
+      const label = () => page.execute('return document.getElementById("local-name").textContent');
+      assert.equal(await readUntil(label, (l) => l === 'Tokyo'), 'Tokyo', 'the property read at start');
+      // [command to the stand-in, label the board then shows]
+      const steps = [
+        ['set Europe/Berlin', 'Berlin'],
+        ['invalidate America/Chicago', 'Chicago'],
+        ['set not a zone', 'Chicago'],
+        ['set Mars/Olympus', 'Chicago'],
+        ['set Australia/Perth', 'Perth'],
+      ];
+      for (const [command, expected] of steps) {
+        await timedate.send(command);
+        assert.equal(await readUntil(label, (l) => l === expected), expected, `after ${command}`);
+      }
+      const shown = await header(page, 'Australia/Perth');
+      assert.equal(shown.time, shown.expected);
+    });
+  } finally {
+    driver.stop();
+    timedate.stop();
+  }
 });

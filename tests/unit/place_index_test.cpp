@@ -128,7 +128,8 @@ Z Etc/UTC 0 - UTC
     ASSERT_TRUE(source.abbreviation_at.contains(c.zone));
     EXPECT_EQ(source.abbreviation_at.at(c.zone), c.forms);
   }
-  EXPECT_FALSE(source.abbreviation_at.contains("Asia/Kathmandu")) << "a numeric form is no abbreviation";
+  EXPECT_FALSE(source.abbreviation_at.contains("Asia/Kathmandu"))
+      << "a numeric form is no abbreviation";
   const auto module = place_gen::write_zone_abbreviations(source);
   EXPECT_EQ(module.rfind("export default {", 0), 0u) << module;
   EXPECT_NE(module.find("\"Europe/Paris\":[60,\"CET\",120,\"CEST\"]"), std::string::npos) << module;

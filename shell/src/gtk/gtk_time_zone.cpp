@@ -40,8 +40,8 @@ void time_zone_watch::follow(std::string link, zone_listener on_change) {
   gobject_ptr<GFile> folder(g_file_get_parent(m_link_file.get()));
   if (folder) {
     GError *raw = nullptr;
-    m_monitor.reset(g_file_monitor_directory(folder.get(), G_FILE_MONITOR_WATCH_MOVES,
-                                             m_cancel.get(), &raw));
+    m_monitor.reset(
+        g_file_monitor_directory(folder.get(), G_FILE_MONITOR_WATCH_MOVES, m_cancel.get(), &raw));
     const gerror_ptr failure(raw);
     if (m_monitor)
       g_signal_connect(m_monitor.get(), "changed", G_CALLBACK(on_file_changed), this);
@@ -49,8 +49,8 @@ void time_zone_watch::follow(std::string link, zone_listener on_change) {
   g_bus_get(G_BUS_TYPE_SYSTEM, m_cancel.get(), on_bus, this);
 }
 
-void time_zone_watch::on_file_changed(GFileMonitor *, GFile *file, GFile *other,
-                                      GFileMonitorEvent, gpointer user_data) {
+void time_zone_watch::on_file_changed(GFileMonitor *, GFile *file, GFile *other, GFileMonitorEvent,
+                                      gpointer user_data) {
   auto &self = *static_cast<time_zone_watch *>(user_data);
   // A move onto the link names the link as the other file.
   const bool ours = (file && g_file_equal(file, self.m_link_file.get())) ||

@@ -34,9 +34,8 @@ private:
   static void on_file_changed(GFileMonitor *, GFile *file, GFile *other, GFileMonitorEvent event,
                               gpointer user_data);
   static void on_bus(GObject *, GAsyncResult *result, gpointer user_data);
-  static void on_properties_changed(GDBusConnection *, const gchar *, const gchar *,
-                                    const gchar *, const gchar *, GVariant *parameters,
-                                    gpointer user_data);
+  static void on_properties_changed(GDBusConnection *, const gchar *, const gchar *, const gchar *,
+                                    const gchar *, GVariant *parameters, gpointer user_data);
   static void on_read(GObject *bus, GAsyncResult *result, gpointer user_data);
 
   void read_link();
