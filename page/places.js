@@ -71,6 +71,8 @@ export function setUp(board) {
   // matches, then rows found through a place, each in list order. Only the rows that lead or trail
   // move, so a keystroke moves few rows.
   function orderFoundRows(own, viaPlace) {
+    // An emptied search asks the finder nothing, so the last search's whole-name fits are void.
+    if (searchInput.value.trim() === '') exactZones = new Map();
     const byHome = (a, b) => homeIndex.get(a) - homeIndex.get(b);
     const fit = (level) => (row) => exactZones.get(row.dataset.id) === level;
     const front = [WHOLE_NAME, WHOLE_CODE].flatMap((level) =>

@@ -138,11 +138,15 @@ test('rows found by their own name come first; clearing the search restores the 
   const found = rows.slice(1).map((row) => row.tz);
   expect(found, 'rows of one rank keep the list order').toEqual(home.filter((tz) => found.includes(tz)));
 
-  await search(page, 'mumbai');
-  await search(page, 'par');
-  await page.locator('#clear-search').click();
-  expect(await page.evaluate(() => [...document.querySelectorAll('.tz-row')].map((row) => row.dataset.id))).toEqual(home);
-  await expect(page.locator('.tz-via')).toHaveCount(0);
+  // The last query before clearing: part of a name, a place's whole name, a whole code.
+  for (const last of ['par', 'köln', 'LA']) {
+    await search(page, 'mumbai');
+    await search(page, last);
+    await page.locator('#clear-search').click();
+    expect(await page.evaluate(() => [...document.querySelectorAll('.tz-row')].map((row) => row.dataset.id)),
+      `the list after clearing "${last}"`).toEqual(home);
+    await expect(page.locator('.tz-via')).toHaveCount(0);
+  }
 
   const kolkata = await listedZone(page, 'Asia/Kolkata', 'Asia/Calcutta');
   await search(page, 'mumbai');
