@@ -11,6 +11,7 @@ namespace horalo::search {
 namespace {
 
 constexpr guint k_idle_seconds = 60;
+constexpr guint k_grace_seconds = 1;
 // GNOME Shell asks for the metas of what it shows; more ids than this in one call are ignored.
 constexpr std::size_t k_max_ids = 50;
 constexpr std::size_t k_recent = 200;
@@ -151,16 +152,20 @@ gboolean search_service::on_idle(gpointer self) {
     return G_SOURCE_REMOVE;
   }
   // The name goes first, so a call from now on starts a new provider instead of meeting this one
-  // on its way out.
+  // on its way out; calls already on their way here are still answered before it quits.
   if (service.m_owner) {
     g_bus_unown_name(service.m_owner);
     service.m_owner = 0;
+    service.m_idle = g_timeout_add_seconds(k_grace_seconds, on_idle, self);
+    return G_SOURCE_REMOVE;
   }
   g_main_loop_quit(service.m_loop);
   return G_SOURCE_REMOVE;
 }
 
 void search_service::touch() {
+  if (!m_owner && m_idle)
+    return;
   if (m_idle)
     g_source_remove(m_idle);
   m_idle = g_timeout_add_seconds(k_idle_seconds, on_idle, this);
