@@ -172,8 +172,8 @@ result<app> app_builder::build(app_context context) {
   // windows of its own, so a driven process never defers, and never keeps a later start of the
   // program from opening its window.
   if (runtime->context.config.single_instance && !gtk::automation_requested()) {
-    runtime->instance.on_launcher_request = [app_state = runtime.get()](
-                                                const launcher_request &request) {
+    runtime->instance.on_launcher_request = [app_state =
+                                                 runtime.get()](const launcher_request &request) {
       gtk::send_launcher_request(*app_state, request);
     };
     auto role = gtk::claim_instance(runtime->instance, identifier, folders.value().data,

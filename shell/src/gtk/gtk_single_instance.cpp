@@ -113,7 +113,8 @@ gboolean on_incoming(GSocketService *, GSocketConnection *connection, GObject *,
     return TRUE;
   auto *request = new pending_request{
       gobject_ptr<GSocketConnection>(G_SOCKET_CONNECTION(g_object_ref(connection))),
-      static_cast<instance_guard *>(guard), {}};
+      static_cast<instance_guard *>(guard),
+      {}};
   g_input_stream_read_all_async(g_io_stream_get_input_stream(G_IO_STREAM(connection)),
                                 request->line, sizeof request->line, G_PRIORITY_DEFAULT, nullptr,
                                 on_request_read, request);
@@ -127,7 +128,7 @@ std::string socket_path(const unique_fd &folder) {
 }
 
 result<gobject_ptr<GSocketService>> listen_for_requests(const unique_fd &folder,
-                                                       instance_guard &guard) {
+                                                        instance_guard &guard) {
   unlinkat(folder.get(), k_socket_name, 0);
   gobject_ptr<GSocketService> service(g_socket_service_new());
   gobject_ptr<GSocketAddress> address(g_unix_socket_address_new(socket_path(folder).c_str()));
