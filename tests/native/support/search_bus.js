@@ -1,5 +1,5 @@
 // A private session bus whose service folder is the build's, as a desktop's bus names the
-// installed services, with a stand-in Settings portal on it; and a client that asks Horalo's
+// installed services, with a stand-in Settings portal and clipboard service on it; and a client that asks Horalo's
 // launcher search the way GNOME Shell and KRunner do.
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -39,6 +39,15 @@ async function startSearchBus(env, clockFormat) {
     return value;
   };
   await portalLine();
+  const klipper = spawn('/usr/bin/python3', [path.join(__dirname, 'fake_klipper.py')],
+    { env: busEnv, stdio: ['pipe', 'pipe', 'inherit'] });
+  const klipperLines = readline.createInterface({ input: klipper.stdout })[Symbol.asyncIterator]();
+  const klipperLine = async () => {
+    const { value, done } = await klipperLines.next();
+    if (done) throw new Error('the stand-in clipboard service ended');
+    return value;
+  };
+  if ((await klipperLine()) !== 'klipper: ready') throw new Error('the stand-in clipboard service did not start');
   const client = (...args) => JSON.parse(execFileSync('/usr/bin/python3',
     [path.join(__dirname, 'search_client.py'), ...args], { env: busEnv, encoding: 'utf8' }));
   return {
@@ -48,6 +57,10 @@ async function startSearchBus(env, clockFormat) {
       portal.stdin.write(`set org.gnome.desktop.interface clock-format s ${format}\n`);
       if ((await portalLine()) !== 'portal: ok') throw new Error('the portal did not take the change');
     },
+    // The next text the stand-in clipboard service was given.
+    async copied() {
+      return JSON.parse((await klipperLine()).slice('klipper: '.length));
+    },
     // The provider's process, as the bus knows it; null when none holds the name.
     providerPid(name) {
       const reply = name ? client('pid', name) : client('pid');
@@ -56,6 +69,8 @@ async function startSearchBus(env, clockFormat) {
     stop() {
       portal.stdin.end();
       portal.kill('SIGTERM');
+      klipper.stdin.end();
+      klipper.kill('SIGTERM');
       // Services the bus started end with it: the provider loses its bus and quits.
       daemon.kill('SIGTERM');
       fs.rmSync(dir, { recursive: true, force: true });
