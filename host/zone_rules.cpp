@@ -177,7 +177,8 @@ void use_system_zone_rules() noexcept {
   }
 }
 
-void use_zone_rules_in_process(std::initializer_list<std::filesystem::path> shipped_folders) noexcept {
+void use_zone_rules_in_process(
+    std::initializer_list<std::filesystem::path> shipped_folders) noexcept {
   try {
     if (std::getenv(k_variable) != nullptr)
       return;

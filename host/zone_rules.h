@@ -24,7 +24,8 @@ void use_system_zone_rules() noexcept;
 // this process's environment when it first reads a zone, so this runs before anything else and
 // cannot ask ICU for its own edition without fixing that choice; the newest of the shipped file
 // (in `shipped_folders`, the first that holds one) and the cache wins. Starts no converter.
-void use_zone_rules_in_process(std::initializer_list<std::filesystem::path> shipped_folders) noexcept;
+void use_zone_rules_in_process(
+    std::initializer_list<std::filesystem::path> shipped_folders) noexcept;
 
 // Whether tz database version `candidate` ("2025b") is newer than `current` ("2022e"). Anything
 // that is not a version is never newer.

@@ -43,10 +43,27 @@ export function setUp(board) {
     row.scrollIntoView({ block: 'center' });
   }
 
-  onRequest((request) => {
+  // The rows are built once the page has loaded; a request that came first waits for them.
+  let built = false;
+  let waiting = null;
+  board.on('list-built', () => {
+    built = true;
+    const request = waiting;
+    waiting = null;
+    if (request) take(request);
+  });
+
+  function take(request) {
     if (request === null || typeof request !== 'object') return;
+    if (!built) {
+      waiting = request;
+      return;
+    }
     const { place, at, search: text } = request;
     if (typeof place === 'string') showZone(place, at);
     else if (typeof text === 'string' && text.length <= MAX_SEARCH) setSearch(text);
-  });
+  }
+  onRequest(take);
+  // A request that opened the window waited for the page to listen.
+  Promise.resolve(board.bridge.desktop.launcherRequest?.()).then(take, () => {});
 }

@@ -37,8 +37,7 @@ std::unique_ptr<answer_engine> answer_engine::load(const std::vector<module_sour
       return nullptr;
     }
   }
-  gobject_ptr<JSCValue> answers(
-      jsc_context_evaluate(context, "horaloModules['answers.js']", -1));
+  gobject_ptr<JSCValue> answers(jsc_context_evaluate(context, "horaloModules['answers.js']", -1));
   if (!answers || !jsc_value_is_object(answers.get())) {
     failure = "answers.js did not load";
     return nullptr;
@@ -51,7 +50,8 @@ std::unique_ptr<answer_engine> answer_engine::load(const std::vector<module_sour
     return nullptr;
   }
   // The answers keep what they use; the rest, the place index's text among it, may be collected.
-  gobject_ptr<JSCValue> dropped(jsc_context_evaluate(context, "delete globalThis.horaloModules", -1));
+  gobject_ptr<JSCValue> dropped(
+      jsc_context_evaluate(context, "delete globalThis.horaloModules", -1));
   return engine;
 }
 

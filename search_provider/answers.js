@@ -76,7 +76,9 @@ function timeAnswer(from, to, instant, now, { time, day }) {
   const otherDay = dayKey(target, instant) !== dayKey(from.tz, instant) || dayKey(target, instant) !== dayKey(here, now);
   const name = `${source} in ${from.label} is ${time(target, instant)} ${to ? 'in ' + to.label : 'here'}` +
     (otherDay ? ', ' + day(target, instant) : '');
-  return { id: `${target}@${instant}`, zone: target, instant, name, description: to ? target : from.tz };
+  // Activating shows the place asked about: the second place of a conversion, else the first.
+  const shown = to ? target : from.tz;
+  return { id: `${shown}@${instant}`, zone: shown, instant, name, description: shown };
 }
 
 function answerReading({ time, place, target }, now, forms) {

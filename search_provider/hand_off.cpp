@@ -20,7 +20,8 @@ std::string instance_name() {
       g_build_filename(g_get_user_data_dir(), k_identifier, nullptr));
   const std::unique_ptr<gchar, gfree> usual(
       g_build_filename(g_get_home_dir(), ".local", "share", k_identifier, nullptr));
-  return shell::instance_bus_name(k_identifier, data.get(), std::string_view(data.get()) == usual.get());
+  return shell::instance_bus_name(k_identifier, data.get(),
+                                  std::string_view(data.get()) == usual.get());
 }
 
 // GApplication exports its actions at the path its identifier spells.
@@ -66,8 +67,8 @@ void hand_off::send(GDBusConnection *bus, const shell::launcher_request &request
   const std::string program = m_horalo.string();
   gchar *argv[] = {const_cast<gchar *>(program.c_str()), nullptr};
   GError *failure = nullptr;
-  if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr,
-                     nullptr, &failure)) {
+  if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr,
+                     &failure)) {
     std::fprintf(stderr, "horalo-search-provider: cannot start %s: %s\n", program.c_str(),
                  failure->message);
     g_error_free(failure);

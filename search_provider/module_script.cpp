@@ -7,9 +7,12 @@ namespace horalo::search {
 namespace {
 
 const std::regex k_named_import(R"(^import\s*\{([^}]*)\}\s*from\s*'\./([A-Za-z0-9_]+\.js)';\s*$)");
-const std::regex k_default_import(R"(^import\s+([A-Za-z_$][\w$]*)\s+from\s*'\./([A-Za-z0-9_]+\.js)';\s*$)");
-const std::regex k_namespace_import(R"(^import\s*\*\s*as\s+([A-Za-z_$][\w$]*)\s+from\s*'\./([A-Za-z0-9_]+\.js)';\s*$)");
-const std::regex k_declaration(R"(^export\s+((?:async\s+)?function\*?|const|let|class)\s+([A-Za-z_$][\w$]*)(.*)$)");
+const std::regex
+    k_default_import(R"(^import\s+([A-Za-z_$][\w$]*)\s+from\s*'\./([A-Za-z0-9_]+\.js)';\s*$)");
+const std::regex k_namespace_import(
+    R"(^import\s*\*\s*as\s+([A-Za-z_$][\w$]*)\s+from\s*'\./([A-Za-z0-9_]+\.js)';\s*$)");
+const std::regex k_declaration(
+    R"(^export\s+((?:async\s+)?function\*?|const|let|class)\s+([A-Za-z_$][\w$]*)(.*)$)");
 const std::regex k_default_export(R"(^export\s+default\s+(.*)$)");
 const std::regex k_import_name(R"(^\s*([A-Za-z_$][\w$]*)(?:\s+as\s+([A-Za-z_$][\w$]*))?\s*$)");
 
@@ -93,9 +96,11 @@ std::optional<std::string> classic_script(std::string_view file_name, std::strin
   for (const auto &name : exported)
     exports += " " + name + ",";
   exports += " }";
-  return "'use strict';\nvar horaloModules = globalThis.horaloModules || (globalThis.horaloModules = "
+  return "'use strict';\nvar horaloModules = globalThis.horaloModules || (globalThis.horaloModules "
+         "= "
          "Object.create(null));\n" +
-         module_ref(file) + " = (() => {\n" + body + "return Object.freeze(" + exports + ");\n})();\n";
+         module_ref(file) + " = (() => {\n" + body + "return Object.freeze(" + exports +
+         ");\n})();\n";
 }
 
 } // namespace horalo::search

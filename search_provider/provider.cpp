@@ -12,7 +12,7 @@ namespace horalo::search {
 
 std::vector<module_source> provider_modules() {
   static constexpr const char *k_page_modules[] = {
-      "zone_time.js",   "zone_links.js",  "zone_names.js",  "place_index.js",
+      "zone_time.js",    "zone_links.js", "zone_names.js",  "place_index.js",
       "place_finder.js", "time_parse.js", "clock_format.js"};
   const shell::asset_provider assets(page_assets());
   std::vector<module_source> modules;
@@ -27,8 +27,8 @@ std::vector<module_source> provider_modules() {
 }
 
 int run_provider(const std::filesystem::path &exe_folder) {
-  use_zone_rules_in_process({(exe_folder / HORALO_ZONE_RULES_FROM_PROVIDER).lexically_normal(),
-                             exe_folder / "icu"});
+  use_zone_rules_in_process(
+      {(exe_folder / HORALO_ZONE_RULES_FROM_PROVIDER).lexically_normal(), exe_folder / "icu"});
   std::string failure = "a page module is missing from the asset table";
   std::unique_ptr<answer_engine> engine;
   if (const auto modules = provider_modules(); !modules.empty())

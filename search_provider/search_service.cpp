@@ -11,6 +11,7 @@ namespace horalo::search {
 namespace {
 
 constexpr guint k_idle_seconds = 60;
+constexpr guint k_grace_seconds = 1;
 // GNOME Shell asks for the metas of what it shows; more ids than this in one call are ignored.
 constexpr std::size_t k_max_ids = 50;
 constexpr std::size_t k_recent = 200;
@@ -126,8 +127,8 @@ void search_service::on_bus_acquired(GDBusConnection *bus, const gchar *, gpoint
   const std::pair<const char *, GDBusInterfaceInfo *> objects[] = {
       {k_shell_path, node->interfaces[0]}, {k_runner_path, node->interfaces[1]}};
   for (const auto &[path, info] : objects) {
-    const guint id = g_dbus_connection_register_object(bus, path, info, &vtable, self, nullptr,
-                                                       &failure);
+    const guint id =
+        g_dbus_connection_register_object(bus, path, info, &vtable, self, nullptr, &failure);
     if (id)
       service.m_objects.push_back(id);
     else
@@ -151,16 +152,20 @@ gboolean search_service::on_idle(gpointer self) {
     return G_SOURCE_REMOVE;
   }
   // The name goes first, so a call from now on starts a new provider instead of meeting this one
-  // on its way out.
+  // on its way out; calls already on their way here are still answered before it quits.
   if (service.m_owner) {
     g_bus_unown_name(service.m_owner);
     service.m_owner = 0;
+    service.m_idle = g_timeout_add_seconds(k_grace_seconds, on_idle, self);
+    return G_SOURCE_REMOVE;
   }
   g_main_loop_quit(service.m_loop);
   return G_SOURCE_REMOVE;
 }
 
 void search_service::touch() {
+  if (!m_owner && m_idle)
+    return;
   if (m_idle)
     g_source_remove(m_idle);
   m_idle = g_timeout_add_seconds(k_idle_seconds, on_idle, this);
@@ -182,14 +187,14 @@ void search_service::on_call(GDBusConnection *, const gchar *, const gchar *,
   }
 }
 
-std::vector<search_service::answer> search_service::answers_for(
-    const std::vector<std::string> &terms) {
+std::vector<search_service::answer>
+search_service::answers_for(const std::vector<std::string> &terms) {
   const auto readings = readings_of(terms);
   if (readings.empty())
     return {};
   const auto clock = shell::clock_format_name(m_settings.clock());
-  const auto parsed = nlohmann::json::parse(m_engine->answer(readings_json(readings), now_ms(), clock),
-                                            nullptr, false);
+  const auto parsed = nlohmann::json::parse(
+      m_engine->answer(readings_json(readings), now_ms(), clock), nullptr, false);
   std::vector<answer> out;
   if (!parsed.is_array())
     return out;
@@ -218,7 +223,8 @@ std::optional<search_service::answer> search_service::answer_of(const std::strin
   if (id.empty() || id.size() > k_max_id_bytes)
     return std::nullopt;
   const auto clock = shell::clock_format_name(m_settings.clock());
-  const auto parsed = nlohmann::json::parse(m_engine->describe(id, now_ms(), clock), nullptr, false);
+  const auto parsed =
+      nlohmann::json::parse(m_engine->describe(id, now_ms(), clock), nullptr, false);
   if (!parsed.is_object())
     return std::nullopt;
   return answer{id, parsed.value("zone", ""), parsed.value("name", ""),
@@ -310,9 +316,8 @@ void search_service::runner_call(const std::string &method, GVariant *parameters
     const gchar *query = nullptr;
     g_variant_get_child(parameters, 0, "&s", &query);
     const std::string_view text(query);
-    const auto answers = text.size() > k_max_query_bytes
-                             ? std::vector<answer>{}
-                             : answers_for(split_terms(text));
+    const auto answers =
+        text.size() > k_max_query_bytes ? std::vector<answer>{} : answers_for(split_terms(text));
     GVariantBuilder matches;
     g_variant_builder_init(&matches, G_VARIANT_TYPE("a(sssida{sv})"));
     double relevance = 1.0;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "answer_engine.h"
-#include "hand_off.h"
 #include "gtk_desktop_settings.h"
+#include "hand_off.h"
 
 #include <gio/gio.h>
 

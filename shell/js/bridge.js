@@ -70,7 +70,9 @@ function listen(name, listener) {
 defineModule('desktop', {
   clockFormat: () => invoke('skiff:desktop.clock_format'),
   onClockFormatChanged: (listener) => listen('skiff:desktop.clock_format', listener),
-  // What the desktop's launcher asks the page to show: { place, at, search }.
+  // What the desktop's launcher asks the page to show: { place, at, search }. Asking gives the
+  // request that waited for the page (or null) and lets the later ones come to the listener.
+  launcherRequest: () => invoke('skiff:desktop.launcher_request'),
   onLauncherRequest: (listener) => listen('skiff:desktop.launcher_request', listener),
   timeZone: () => invoke('skiff:desktop.time_zone'),
   onTimeZoneChanged: (listener) => listen('skiff:desktop.time_zone', listener),

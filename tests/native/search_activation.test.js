@@ -7,6 +7,7 @@ const fs = require('node:fs');
 const { startXSession, waitFor } = require('./support/x_session');
 const { findWindows } = require('./support/x_window');
 const { startSearchBus } = require('./support/search_bus');
+const { readAccessibilityTree } = require('./support/accessibility_bus');
 
 const shipped = fs.realpathSync(process.env.HORALO_EXE);
 
@@ -60,6 +61,38 @@ test('a result opens Horalo when it is not running, and presents the same window
     assert.deepEqual(findWindows(xs.env, 'horalo'), [window], 'one window, the first');
   } finally {
     for (const pid of started()) {
+      try { process.kill(pid, 'SIGKILL'); } catch { /* already gone */ }
+    }
+    bus?.stop();
+    await xs.stop();
+  }
+});
+
+// The page's answer, read as a screen reader reads it: the row's spoken name carries its time.
+const TOKYO_ROW = /^Tokyo, Asia, (\d\d:\d\d), /;
+
+test('the window shows what the launcher asked for: the search that opened it, then a zone at a time', async () => {
+  const xs = await startXSession();
+  let bus;
+  const before = new Set(horaloProcesses());
+  try {
+    bus = await startSearchBus({ ...xs.env, TZ: 'Europe/London' }, '24h', { accessibility: true });
+    assert.deepEqual(bus.client('call', 'shell', 'LaunchSearch', '(asu)', '[["tokyo"], 0]').reply, []);
+    await waitFor(() => findWindows(bus.env, 'horalo')[0], 60000, 'the horalo window');
+    const tokyoRow = () => readAccessibilityTree(bus.env, 'horalo', 200).find((node) => TOKYO_ROW.test(node.name));
+    const found = await waitFor(tokyoRow, 120000, 'the Tokyo row that the launched search finds');
+    assert.ok(!readAccessibilityTree(bus.env, 'horalo', 200).some((node) => /^Abidjan, /.test(node.name)),
+      'the search hides the other rows');
+
+    const [id] = bus.client('shell', '["9am","tokyo"]').ids;
+    bus.client('call', 'shell', 'ActivateResult', '(sasu)', JSON.stringify([id, ['9am', 'tokyo'], 0]));
+    const shown = await waitFor(() => {
+      const row = tokyoRow();
+      return row && TOKYO_ROW.exec(row.name)[1] === '09:00' ? row : null;
+    }, 60000, `the Tokyo row at 09:00 (it read ${found.name})`);
+    assert.match(shown.name, TOKYO_ROW);
+  } finally {
+    for (const pid of horaloProcesses().filter((p) => !before.has(p))) {
       try { process.kill(pid, 'SIGKILL'); } catch { /* already gone */ }
     }
     bus?.stop();

@@ -115,6 +115,14 @@ test('KRunner: the runner answers the same, and offers Copy beside the default a
   assert.deepEqual(bus.b.client('actions').actions.map(([id, text]) => [id, text]), [['copy', 'Copy']]);
 });
 
+test('KRunner: Copy puts the answer\'s text on the clipboard', async () => {
+  for (const query of ['15:30 london in kolkata', 'tokyo']) {
+    const [match] = bus.b.client('runner', query).matches;
+    assert.deepEqual(bus.b.client('call', 'runner', 'Run', '(ss)', JSON.stringify([match.id, 'copy'])).reply, []);
+    assert.equal(await bus.b.copied(), match.text, query);
+  }
+});
+
 test('a desktop set to 12 hours gets its answers in the 12-hour form', async () => {
   await bus.b.setClock('12h');
   try {

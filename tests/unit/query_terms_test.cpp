@@ -51,11 +51,17 @@ TEST(query_terms, in_or_to_between_two_parts_reads_before_anything_else) {
   };
   const std::vector<join_case> cases{
       {"a time in a place", "9am in tokyo", {"9am", "tokyo", ""}, {"9am", "tokyo", ""}},
-      {"a conversion", "15:30 london in kolkata", {"15:30 london", "kolkata", ""},
+      {"a conversion",
+       "15:30 london in kolkata",
+       {"15:30 london", "kolkata", ""},
        {"15:30", "london", "kolkata"}},
-      {"a conversion with to", "3pm PST to Berlin", {"3pm PST", "Berlin", ""},
+      {"a conversion with to",
+       "3pm PST to Berlin",
+       {"3pm PST", "Berlin", ""},
        {"3pm", "PST", "Berlin"}},
-      {"a place before its time", "london 15:30 in kolkata", {"london 15:30", "kolkata", ""},
+      {"a place before its time",
+       "london 15:30 in kolkata",
+       {"london 15:30", "kolkata", ""},
        {"15:30", "london", "kolkata"}},
       {"a word in capitals", "9AM IN TOKYO", {"9AM", "TOKYO", ""}, {"9AM", "TOKYO", ""}},
   };

@@ -120,7 +120,8 @@ std::optional<std::string> launcher_request_line(const launcher_request &request
 }
 
 std::optional<launcher_request> read_launcher_request(std::string_view line) {
-  if (line.size() > k_max_launcher_request || !line.ends_with('\n') || !line.starts_with(k_show_verb))
+  if (line.size() > k_max_launcher_request || !line.ends_with('\n') ||
+      !line.starts_with(k_show_verb))
     return std::nullopt;
   line.remove_prefix(k_show_verb.size());
   line.remove_suffix(1);

@@ -30,10 +30,12 @@ void follow_desktop_settings(app_runtime &runtime) {
   });
 }
 
+// A request that comes while the window is still being made waits for the page to ask: an
+// event sent before the page listens would be lost.
 void send_launcher_request(app_runtime &runtime, const launcher_request &request) {
   bool sent = false;
   for (const view_state *view : runtime.views) {
-    if (!view->loaded)
+    if (!view->hears_launcher_requests)
       continue;
     send_page_event(*view, k_launcher_request, k_launcher_request,
                     launcher_request_detail(request));
@@ -43,13 +45,6 @@ void send_launcher_request(app_runtime &runtime, const launcher_request &request
     runtime.pending_launcher_request.reset();
   else
     runtime.pending_launcher_request = request;
-}
-
-void send_pending_launcher_request(app_runtime &runtime) {
-  if (auto request = std::move(runtime.pending_launcher_request)) {
-    runtime.pending_launcher_request.reset();
-    send_launcher_request(runtime, *request);
-  }
 }
 
 bool run_desktop_operation(const view_state &view, const module_call &call, responder &reply) {
@@ -62,8 +57,11 @@ bool run_desktop_operation(const view_state &view, const module_call &call, resp
     return true;
   }
   if (call.operation == "launcher_request") {
-    // Requests arrive as events; asking has nothing to give.
-    reply.resolve(nullptr);
+    // The page asks once it listens: it gets the request that waited for it, later ones as events.
+    view.hears_launcher_requests = true;
+    auto &pending = view.runtime->pending_launcher_request;
+    reply.resolve(pending ? launcher_request_detail(*pending) : nlohmann::json());
+    pending.reset();
     return true;
   }
   return false;

@@ -21,10 +21,9 @@ bool run_path_operation(const module_call &call, responder &reply);
 // its changes.
 void follow_desktop_settings(app_runtime &runtime);
 
-// Hands a launcher's request to the pages that have loaded, or keeps it for the first that
-// finishes loading.
+// Hands a launcher's request to the pages that have asked for them, or keeps it for the first
+// page that asks.
 void send_launcher_request(app_runtime &runtime, const launcher_request &request);
-void send_pending_launcher_request(app_runtime &runtime);
 bool run_desktop_operation(const view_state &view, const module_call &call, responder &reply);
 
 } // namespace shell::gtk

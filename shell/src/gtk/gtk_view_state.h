@@ -29,8 +29,8 @@ struct view_state {
   // The current document failed to load after it began to show; the bridge refuses it until a
   // load succeeds.
   bool load_failed = false;
-  // The current document has finished loading, so its scripts hear the shell's events.
-  bool loaded = false;
+  // The current document has asked for launcher requests, so it hears them as events from now on.
+  mutable bool hears_launcher_requests = false;
 };
 
 } // namespace shell::gtk

@@ -3,7 +3,6 @@
 #include "caller_identity.h"
 #include "content_policy.h"
 #include "gtk_bridge.h"
-#include "gtk_modules.h"
 #include "gtk_page_origin.h"
 #include "request_path.h"
 
@@ -45,13 +44,9 @@ gboolean on_load_failed(WebKitWebView *, WebKitLoadEvent event, gchar *, GError 
 
 void on_load_changed(WebKitWebView *, WebKitLoadEvent event, gpointer user_data) {
   auto &view = *static_cast<view_state *>(user_data);
-  if (event == WEBKIT_LOAD_STARTED)
-    view.loaded = false;
-  if (event == WEBKIT_LOAD_COMMITTED)
+  if (event == WEBKIT_LOAD_COMMITTED) {
     view.load_failed = false;
-  if (event == WEBKIT_LOAD_FINISHED && !view.load_failed) {
-    view.loaded = true;
-    send_pending_launcher_request(*view.runtime);
+    view.hears_launcher_requests = false;
   }
 }
 

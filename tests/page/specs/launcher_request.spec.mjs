@@ -7,7 +7,7 @@ const AT = Date.parse('2024-01-15T21:05:00Z');
 const TOKYO_NINE = Date.parse('2024-01-16T00:00:00Z');
 
 // A native shell whose desktop module hands on launcher requests: window.sendLauncherRequest(detail)
-// sends one as the shell's event does.
+// sends one as the shell's event does; window.waitingRequest is the one that opened the window.
 function launcherShell() {
   let listeners = [];
   const handle = Object.freeze({
@@ -22,6 +22,7 @@ function launcherShell() {
       desktop: Object.freeze({
         clockFormat: () => Promise.resolve('24h'),
         onClockFormatChanged: () => {},
+        launcherRequest: () => Promise.resolve(window.waitingRequest ?? null),
         onLauncherRequest: (listener) => { listeners = [...listeners, listener]; },
       }),
     }),
@@ -59,6 +60,15 @@ test('a result with a time shows its zone marked in view and sets the base time;
   await page.locator('#reset-now').click();
   const reset = await baseTime(page);
   expect(reset >= now && reset < TOKYO_NINE, 'Reset returns to now').toBe(true);
+});
+
+test('the request that opened the window is shown once the list is built', async ({ page }) => {
+  await page.addInitScript((at) => { window.waitingRequest = { place: 'Pacific/Tahiti', at, search: null }; }, TOKYO_NINE);
+  await openBoard(page, { at: AT, init: launcherShell });
+  await nextFrames(page);
+  await expect(row(page, 'Pacific/Tahiti')).toBeInViewport();
+  await expect(row(page, 'Pacific/Tahiti')).toHaveClass(/launcher-shown/);
+  expect(await baseTime(page)).toBe(TOKYO_NINE);
 });
 
 test('a zone hidden by a standing search is shown, and a launched search fills the field', async ({ page }) => {
