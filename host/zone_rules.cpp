@@ -129,6 +129,41 @@ std::string zone_rules_edition_in_use(const char *files_dir) {
   return U_SUCCESS(status) && icu_version ? icu_version : "";
 }
 
+namespace {
+
+// The first of the shipped folders that holds converted rules, and the user's cache folder, with
+// their editions written into `editions`.
+struct rule_folders {
+  std::filesystem::path shipped;
+  std::optional<std::filesystem::path> cache;
+};
+
+rule_folders find_rule_folders(std::initializer_list<std::filesystem::path> shipped_folders,
+                               zone_rules_editions &editions) {
+  rule_folders found;
+  for (const auto &folder : shipped_folders) {
+    if (const auto version = zone_rules_version(folder)) {
+      found.shipped = folder;
+      editions.shipped = tz_edition::parse(*version);
+      break;
+    }
+  }
+  found.cache = zone_rules_cache_folder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
+  if (found.cache)
+    editions.cache = edition_of(zone_rules_version(*found.cache));
+  return found;
+}
+
+// ICU reads the variable when it first needs zone rules, in this process and the ones it starts.
+void use_folder(zone_rules_folder use, const rule_folders &folders) {
+  if (use == zone_rules_folder::shipped)
+    setenv(k_variable, folders.shipped.c_str(), 0);
+  else if (use == zone_rules_folder::cache)
+    setenv(k_variable, folders.cache->c_str(), 0);
+}
+
+} // namespace
+
 void use_system_zone_rules() noexcept {
   try {
     const auto exe_folder = executable_folder();
@@ -141,18 +176,9 @@ void use_system_zone_rules() noexcept {
 
     // Installed: <prefix>/share/horalo/icu beside <prefix>/bin; in the build tree: icu/ beside
     // the executable.
-    std::filesystem::path shipped;
-    for (const auto &folder :
-         {(*exe_folder / HORALO_ZONE_RULES_FROM_BINDIR).lexically_normal(), *exe_folder / "icu"}) {
-      if (const auto version = zone_rules_version(folder)) {
-        shipped = folder;
-        editions.shipped = tz_edition::parse(*version);
-        break;
-      }
-    }
-    const auto cache = zone_rules_cache_folder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
-    if (cache)
-      editions.cache = edition_of(zone_rules_version(*cache));
+    const auto folders = find_rule_folders(
+        {(*exe_folder / HORALO_ZONE_RULES_FROM_BINDIR).lexically_normal(), *exe_folder / "icu"},
+        editions);
     // TZDIR is where the C library, and with it every native clock, reads its zone files.
     const char *tzdir = std::getenv("TZDIR");
     const std::filesystem::path zoneinfo = tzdir && tzdir[0] == '/' ? tzdir : k_system_zoneinfo;
@@ -165,10 +191,8 @@ void use_system_zone_rules() noexcept {
       editions.icu = tz_edition::parse(icu_version);
 
     const auto choice = choose_zone_rules(editions);
-    if (choice.use == zone_rules_folder::shipped)
-      setenv(k_variable, shipped.c_str(), 0);
-    else if (choice.use == zone_rules_folder::cache)
-      setenv(k_variable, cache->c_str(), 0);
+    use_folder(choice.use, folders);
+    const auto cache = folders.cache;
     const auto converter = zone_rules_converter(*exe_folder);
     if (choice.convert_into_cache && cache && access(converter.c_str(), X_OK) == 0)
       start_detached(converter, zoneinfo, *cache);
@@ -183,22 +207,8 @@ void use_zone_rules_in_process(
     if (std::getenv(k_variable) != nullptr)
       return;
     zone_rules_editions editions;
-    std::filesystem::path shipped;
-    for (const auto &folder : shipped_folders) {
-      if (const auto version = zone_rules_version(folder)) {
-        shipped = folder;
-        editions.shipped = tz_edition::parse(*version);
-        break;
-      }
-    }
-    const auto cache = zone_rules_cache_folder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
-    if (cache)
-      editions.cache = edition_of(zone_rules_version(*cache));
-    const auto choice = choose_zone_rules(editions);
-    if (choice.use == zone_rules_folder::shipped)
-      setenv(k_variable, shipped.c_str(), 0);
-    else if (choice.use == zone_rules_folder::cache)
-      setenv(k_variable, cache->c_str(), 0);
+    const auto folders = find_rule_folders(shipped_folders, editions);
+    use_folder(choose_zone_rules(editions).use, folders);
   } catch (...) {
     // Without the file ICU keeps its built-in rules.
   }
