@@ -7,8 +7,15 @@ function startApp(binary, env, args = []) {
   const child = spawn(binary, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
   let stderr = '';
   child.stderr.on('data', (chunk) => { stderr += chunk; });
+  // The process can end before its last words have come through the pipe; they are waited for,
+  // briefly, since a helper it started may hold the pipe open.
   const exited = new Promise((resolve) => {
-    child.on('exit', (code, signal) => resolve({ code, signal, stderr }));
+    child.on('exit', (code, signal) => {
+      const done = () => resolve({ code, signal, stderr });
+      if (child.stderr.readableEnded) return done();
+      child.stderr.once('end', done);
+      setTimeout(done, 1000);
+    });
   });
   return {
     child,
