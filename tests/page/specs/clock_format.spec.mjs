@@ -4,38 +4,9 @@ import { openBoard, showRow, tzDate, nextFrames, openMenu, rowId } from './helpe
 // 21:05 in London: an evening hour, so 12- and 24-hour forms differ everywhere.
 const AT = Date.parse('2024-01-15T21:05:00Z');
 
-// A native shell whose desktop module reports `format`: it fails for 'fails' and, for 'late',
-// answers only when window.releaseAnswer is called. window.announceClockFormat sends a change.
-function desktopShell(format) {
-  return () => {
-    let listeners = [];
-    const handle = Object.freeze({
-      minimize: () => Promise.resolve(), toggleMaximize: () => Promise.resolve(),
-      close: () => Promise.resolve(), startDragging: () => Promise.resolve(),
-    });
-    window.announceClockFormat = (value) => listeners.forEach((listener) => listener(value));
-    const late = new Promise((resolve) => { window.releaseAnswer = resolve; });
-    Object.defineProperty(window, 'skiff', {
-      value: Object.freeze({
-        invoke: (op) => Promise.reject(`Command ${op} not allowed by ACL`),
-        window: Object.freeze({ current: () => handle }),
-        desktop: Object.freeze({
-          clockFormat: () => {
-            if (window.desktopClock === 'fails') return Promise.reject('the call failed');
-            return window.desktopClock === 'late' ? late : Promise.resolve(window.desktopClock);
-          },
-          onClockFormatChanged: (listener) => { listeners = [...listeners, listener]; },
-        }),
-      }),
-      writable: false,
-      configurable: false,
-    });
-  };
-}
-
 async function openWithDesktop(page, format, options = {}) {
   await page.addInitScript((value) => { window.desktopClock = value; }, format);
-  await openBoard(page, { at: AT, init: desktopShell(format), ...options });
+  await openBoard(page, { at: AT, desktop: true, ...options });
   await nextFrames(page);
 }
 

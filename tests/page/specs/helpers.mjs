@@ -20,8 +20,9 @@ export function tzOffsetMinutes(zone, epochMs) {
  * storage: entries put into local storage before the first load only (a reload keeps what the page wrote).
  * touchHost: true for a fake touch host that records haptic pulses; { sheetIndex } adds an action sheet.
  * bridge: true for a fake native bridge that records window operations.
+ * desktop: true for a fake native shell with a desktop module too (see desktopShell).
  */
-export async function openBoard(page, { at, storage, touchHost, bridge, init } = {}) {
+export async function openBoard(page, { at, storage, touchHost, bridge, desktop, init } = {}) {
   if (storage) {
     await page.addInitScript((entries) => {
       if (sessionStorage.getItem('seeded')) return;
@@ -67,6 +68,7 @@ export async function openBoard(page, { at, storage, touchHost, bridge, init } =
       });
     });
   }
+  if (desktop) await page.addInitScript(desktopShell);
   if (init) await page.addInitScript(init);
   if (at !== undefined) {
     // The installed clock runs in real time until paused; a minute's lead keeps pauseAt in the
@@ -76,6 +78,44 @@ export async function openBoard(page, { at, storage, touchHost, bridge, init } =
   }
   await page.goto('/');
   await expect(page.locator('.tz-row').first()).toBeAttached();
+}
+
+// A native shell whose desktop module answers what the test set before the page loads:
+// window.desktopClock for the clock format ('fails' fails the call; 'late' answers only when
+// window.releaseAnswer is called), window.machineZone for the machine's zone ('late' never answers)
+// and window.waitingRequest for the launcher's request that opened the window. The shell's events
+// are sent by window.announceClockFormat(value), window.announceZone(name) and
+// window.sendLauncherRequest(detail).
+function desktopShell() {
+  const listeners = { clock: [], zone: [], launcher: [] };
+  const announce = (kind) => (value) => listeners[kind].forEach((listener) => listener(value));
+  window.announceClockFormat = announce('clock');
+  window.announceZone = announce('zone');
+  window.sendLauncherRequest = announce('launcher');
+  const late = new Promise((resolve) => { window.releaseAnswer = resolve; });
+  const handle = Object.freeze({
+    minimize: () => Promise.resolve(), toggleMaximize: () => Promise.resolve(),
+    close: () => Promise.resolve(), startDragging: () => Promise.resolve(),
+  });
+  Object.defineProperty(window, 'skiff', {
+    value: Object.freeze({
+      invoke: (op) => Promise.reject(`Command ${op} not allowed by ACL`),
+      window: Object.freeze({ current: () => handle }),
+      desktop: Object.freeze({
+        clockFormat: () => {
+          if (window.desktopClock === 'fails') return Promise.reject('the call failed');
+          return window.desktopClock === 'late' ? late : Promise.resolve(window.desktopClock);
+        },
+        onClockFormatChanged: (listener) => { listeners.clock.push(listener); },
+        timeZone: () => (window.machineZone === 'late' ? new Promise(() => {}) : Promise.resolve(window.machineZone)),
+        onTimeZoneChanged: (listener) => { listeners.zone.push(listener); },
+        launcherRequest: () => Promise.resolve(window.waitingRequest ?? null),
+        onLauncherRequest: (listener) => { listeners.launcher.push(listener); },
+      }),
+    }),
+    writable: false,
+    configurable: false,
+  });
 }
 
 // The zone id this engine lists among several spellings of one zone (engines keep old or new names).

@@ -6,31 +6,6 @@ const AT = Date.parse('2024-01-15T21:05:00Z');
 // 09:00 in Tokyo the next morning, as a launcher result names it.
 const TOKYO_NINE = Date.parse('2024-01-16T00:00:00Z');
 
-// A native shell whose desktop module hands on launcher requests: window.sendLauncherRequest(detail)
-// sends one as the shell's event does; window.waitingRequest is the one that opened the window.
-function launcherShell() {
-  let listeners = [];
-  const handle = Object.freeze({
-    minimize: () => Promise.resolve(), toggleMaximize: () => Promise.resolve(),
-    close: () => Promise.resolve(), startDragging: () => Promise.resolve(),
-  });
-  window.sendLauncherRequest = (detail) => listeners.forEach((listener) => listener(detail));
-  Object.defineProperty(window, 'skiff', {
-    value: Object.freeze({
-      invoke: (op) => Promise.reject(`Command ${op} not allowed by ACL`),
-      window: Object.freeze({ current: () => handle }),
-      desktop: Object.freeze({
-        clockFormat: () => Promise.resolve('24h'),
-        onClockFormatChanged: () => {},
-        launcherRequest: () => Promise.resolve(window.waitingRequest ?? null),
-        onLauncherRequest: (listener) => { listeners = [...listeners, listener]; },
-      }),
-    }),
-    writable: false,
-    configurable: false,
-  });
-}
-
 async function send(page, detail) {
   await page.evaluate((value) => window.sendLauncherRequest(value), detail);
   await nextFrames(page);
@@ -39,7 +14,7 @@ async function send(page, detail) {
 const row = (page, tz) => page.locator(`#${rowId(tz)}`);
 
 test('a result with a time shows its zone marked in view and sets the base time; Reset returns to now', async ({ page }) => {
-  await openBoard(page, { at: AT, init: launcherShell });
+  await openBoard(page, { at: AT, desktop: true });
   await expect(row(page, 'Pacific/Tahiti')).not.toBeInViewport();
   await send(page, { place: 'Pacific/Tahiti', at: TOKYO_NINE, search: null });
   await expect(row(page, 'Pacific/Tahiti')).toBeInViewport();
@@ -64,7 +39,7 @@ test('a result with a time shows its zone marked in view and sets the base time;
 
 test('the request that opened the window is shown once the list is built', async ({ page }) => {
   await page.addInitScript((at) => { window.waitingRequest = { place: 'Pacific/Tahiti', at, search: null }; }, TOKYO_NINE);
-  await openBoard(page, { at: AT, init: launcherShell });
+  await openBoard(page, { at: AT, desktop: true });
   await nextFrames(page);
   await expect(row(page, 'Pacific/Tahiti')).toBeInViewport();
   await expect(row(page, 'Pacific/Tahiti')).toHaveClass(/launcher-shown/);
@@ -72,7 +47,7 @@ test('the request that opened the window is shown once the list is built', async
 });
 
 test('a zone hidden by a standing search is shown, and a launched search fills the field', async ({ page }) => {
-  await openBoard(page, { at: AT, init: launcherShell });
+  await openBoard(page, { at: AT, desktop: true });
   await page.locator('#search-input').fill('berlin');
   await expect(row(page, 'Asia/Tokyo')).toBeHidden();
   await send(page, { place: 'Asia/Tokyo', at: null, search: null });
@@ -88,7 +63,7 @@ test('a zone hidden by a standing search is shown, and a launched search fills t
 
 test('requests the board cannot use change nothing', async ({ page }) => {
   const errors = collectPageErrors(page);
-  await openBoard(page, { at: AT, init: launcherShell });
+  await openBoard(page, { at: AT, desktop: true });
   const before = await baseTime(page);
   const cases = [
     ['no detail', null],

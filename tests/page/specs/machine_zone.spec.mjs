@@ -4,34 +4,9 @@ import { openBoard, listedZone, rowId, showRow, nextFrames, popOut, openRenameFo
 // 12:00 in London on a winter Monday: 21:00 in Tokyo.
 const AT = Date.parse('2024-01-15T12:00:00Z');
 
-// A native shell whose desktop module reports the machine's zone as window.machineZone (a promise
-// that never settles for 'late'); window.announceZone(name) sends a change as the host does.
-function zoneShell() {
-  let listeners = [];
-  const handle = Object.freeze({
-    minimize: () => Promise.resolve(), toggleMaximize: () => Promise.resolve(),
-    close: () => Promise.resolve(), startDragging: () => Promise.resolve(),
-  });
-  window.announceZone = (name) => listeners.forEach((listener) => listener(name));
-  Object.defineProperty(window, 'skiff', {
-    value: Object.freeze({
-      invoke: (op) => Promise.reject(`Command ${op} not allowed by ACL`),
-      window: Object.freeze({ current: () => handle }),
-      desktop: Object.freeze({
-        clockFormat: () => Promise.resolve('24h'),
-        onClockFormatChanged: () => {},
-        timeZone: () => (window.machineZone === 'late' ? new Promise(() => {}) : Promise.resolve(window.machineZone)),
-        onTimeZoneChanged: (listener) => { listeners = [...listeners, listener]; },
-      }),
-    }),
-    writable: false,
-    configurable: false,
-  });
-}
-
 async function openWithZone(page, zone, options = {}) {
   await page.addInitScript((value) => { window.machineZone = value; }, zone);
-  await openBoard(page, { at: AT, init: zoneShell, ...options });
+  await openBoard(page, { at: AT, desktop: true, ...options });
   await nextFrames(page);
 }
 
@@ -95,7 +70,7 @@ test('a change of the machine\'s zone re-bases every clock and keeps pins, label
 
 test('"Today" in the header is the reference zone\'s day', async ({ page }) => {
   // 20:00 in London is 05:00 the next morning in Tokyo.
-  await openBoard(page, { at: Date.parse('2024-01-15T20:00:00Z'), init: zoneShell });
+  await openBoard(page, { at: Date.parse('2024-01-15T20:00:00Z'), desktop: true });
   await page.evaluate(() => window.announceZone('Asia/Tokyo'));
   await nextFrames(page);
   await expect(page.locator('#main-date')).toHaveText('Today, Tuesday 16 Jan');
