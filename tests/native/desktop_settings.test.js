@@ -2,52 +2,17 @@
 // session bus, followed by the real window while it stays open.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { spawn, execFileSync } = require('node:child_process');
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const readline = require('node:readline');
 const { startXSession } = require('./support/x_session');
 const { startDriver } = require('./support/webdriver');
 const { readUntil, withSession, settle } = require('./support/fixtures');
+const { startFakeService } = require('./support/fake_service');
 
 const ZONE = 'Asia/Tokyo';
 const APPEARANCE = 'org.freedesktop.appearance color-scheme u';
 const CLOCK = 'org.gnome.desktop.interface clock-format s';
-
-// The fake portal under dbus-run-session: its first line is the bus address, then one "ok" for
-// each command it has carried out (the change signal is on the bus by then). Services the bus
-// starts write to the same output, so only the portal's own lines count.
-async function startPortal(env, initial) {
-  const child = spawn('dbus-run-session', ['--', '/usr/bin/python3',
-    path.join(__dirname, 'support', 'fake_portal.py'), ...initial],
-  { env, stdio: ['pipe', 'pipe', 'inherit'], detached: true });
-  const lines = readline.createInterface({ input: child.stdout });
-  const iterator = lines[Symbol.asyncIterator]();
-  const nextLine = async () => {
-    for (;;) {
-      const { value, done } = await iterator.next();
-      if (done) throw new Error('the fake portal ended');
-      if (value.startsWith('portal: ')) return value.slice('portal: '.length);
-    }
-  };
-  const address = await nextLine();
-  return {
-    address,
-    async send(command) {
-      child.stdin.write(command + '\n');
-      assert.equal(await nextLine(), 'ok');
-    },
-    // Services the bus started (the accessibility bus among them) share the portal's output and
-    // outlive it: the whole process group goes, and the pipes are let go so the run can end.
-    stop() {
-      child.stdin.end();
-      try { process.kill(-child.pid, 'SIGTERM'); } catch { /* already gone */ }
-      lines.close();
-      child.stdout.destroy();
-      child.unref();
-    },
-  };
-}
 
 const desktop = {};
 test.before(async () => {
@@ -56,7 +21,7 @@ test.before(async () => {
   const gtkConfig = path.join(desktop.xs.env.XDG_CONFIG_HOME, 'gtk-3.0');
   fs.mkdirSync(gtkConfig, { recursive: true });
   fs.writeFileSync(path.join(gtkConfig, 'settings.ini'), '[Settings]\ngtk-theme-name=Adwaita-dark\n');
-  desktop.portal = await startPortal(desktop.xs.env, [
+  desktop.portal = await startFakeService(desktop.xs.env, 'portal', [
     'org.freedesktop.appearance:color-scheme:u:0', 'org.gnome.desktop.interface:clock-format:s:24h',
   ]);
   desktop.driver = await startDriver({

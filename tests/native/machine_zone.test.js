@@ -3,13 +3,13 @@
 // private bus in the system bus's place, and the board re-bases on them.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync, spawn } = require('node:child_process');
-const readline = require('node:readline');
+const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { startXSession } = require('./support/x_session');
 const { startDriver } = require('./support/webdriver');
+const { startFakeService } = require('./support/fake_service');
 const { readUntil, withSession, settle } = require('./support/fixtures');
 
 const ZONEINFO = '/usr/share/zoneinfo';
@@ -91,41 +91,10 @@ test('a change of the machine\'s zone re-bases the open window, keeping pins and
   });
 });
 
-// The fake timedated under dbus-run-session: its first line is the bus address, then one "ok" for
-// each command it has carried out (the signal is on the bus by then).
-async function startTimedate(env, zone) {
-  const child = spawn('dbus-run-session', ['--', '/usr/bin/python3',
-    path.join(__dirname, 'support', 'fake_timedate.py'), zone], { env, stdio: ['pipe', 'pipe', 'inherit'], detached: true });
-  const lines = readline.createInterface({ input: child.stdout });
-  const iterator = lines[Symbol.asyncIterator]();
-  const nextLine = async () => {
-    for (;;) {
-      const { value, done } = await iterator.next();
-      if (done) throw new Error('the fake timedated ended');
-      if (value.startsWith('timedate: ')) return value.slice('timedate: '.length);
-    }
-  };
-  const address = await nextLine();
-  return {
-    address,
-    async send(command) {
-      child.stdin.write(command + '\n');
-      assert.equal(await nextLine(), 'ok');
-    },
-    stop() {
-      child.stdin.end();
-      try { process.kill(-child.pid, 'SIGTERM'); } catch { /* already gone */ }
-      lines.close();
-      child.stdout.destroy();
-      child.unref();
-    },
-  };
-}
-
 test('where no link names the zone, timedated\'s Timezone decides, read at start and followed', async () => {
   const env = { ...desktop.xs.env, SKIFF_TEST_LOCALTIME: path.join(folder, 'no-such-link') };
   delete env.TZ;
-  const timedate = await startTimedate(env, 'Asia/Tokyo');
+  const timedate = await startFakeService(env, 'timedate', ['Asia/Tokyo']);
   const driver = await startDriver({ ...env, DBUS_SYSTEM_BUS_ADDRESS: timedate.address });
   try {
     await withSession({ driver }, async (page) => {
