@@ -9,7 +9,8 @@ const MIN_CITY_QUERY = 3;
 const LETTER_FOLDS = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', ð: 'd', þ: 'th', ı: 'i' };
 
 // Case, accents and punctuation never decide a match: "Zürich", "zurich" and "ZURICH" are one.
-function normalize(text) {
+// The place index carries its city names folded this way already, by fold_name in place_gen.
+export function normalize(text) {
   if (/^[A-Za-z ]*$/.test(text)) return text.toLowerCase().replace(/ {2,}/g, ' ').trim();
   return text.normalize('NFKD').replace(/\p{M}+/gu, '').toLowerCase()
     .replace(/[ßæœøłđðþı]/g, (c) => LETTER_FOLDS[c])
@@ -144,8 +145,8 @@ function prepare(index, names, engineZones) {
     if (Number.isInteger(minutes)) offsetRows.set(minutes, rowsOf(numbers, clockRows));
   }
 
-  // Every city name (and its ASCII form) on a line of one long text, so a keystroke is a few
-  // string searches instead of a walk over tens of thousands of names.
+  // Every city name (and its ASCII form), as the index folds it, on a line of one long text, so a
+  // keystroke is a few string searches instead of a walk over tens of thousands of names.
   const lines = index.cities.split('\n');
   const cityText = [];
   const cityZone = [];
@@ -154,20 +155,22 @@ function prepare(index, names, engineZones) {
   const hay = [];
   let length = 0;
   for (const line of lines) {
-    const [name, code, zone, ascii] = line.split('\t');
+    const [name, code, zone, key, asciiKey] = line.split('\t');
     const number = Number(zone);
-    if (!name || !code || !Number.isInteger(number) || !ownRows[number]?.length) continue;
+    if (!name || !code || key === undefined || !Number.isInteger(number) || !ownRows[number]?.length) continue;
     const city = cityText.length;
     // A country the tz database has no line for (Kosovo) still reads by its name.
     cityText.push(name + ', ' + (countries.get(code)?.text ?? nameOfCountry(code) ?? code));
     cityZone.push(number);
-    const keys = new Set([normalize(name)]);
-    if (ascii) keys.add(normalize(ascii));
-    for (const key of keys) {
+    starts.push(length);
+    owners.push(city);
+    hay.push(key);
+    length += key.length + 1;
+    if (asciiKey !== undefined) {
       starts.push(length);
       owners.push(city);
-      hay.push(key);
-      length += key.length + 1;
+      hay.push(asciiKey);
+      length += asciiKey.length + 1;
     }
   }
   return {

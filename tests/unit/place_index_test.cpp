@@ -190,6 +190,7 @@ TEST(place_index, countries_cities_and_duplicate_names) {
                      "Springfield\tSpringfield\tUS\t160000\tAmerica/New_York\n"
                      "Springfield\tSpringfield\tUS\t110000\tAmerica/Los_Angeles\n"
                      "Zürich\tZurich\tCH\t341730\tEurope/Zurich\n"
+                     "Mañana\tManyana\tUS\t50000\tAmerica/New_York\n"
                      "Pristina\tPristina\tXK\t550000\tEurope/Belgrade\n"
                      "Hamlet\tHamlet\tUS\t900\tAmerica/New_York\n"
                      "broken line\tUS\n"
@@ -213,12 +214,16 @@ TEST(place_index, countries_cities_and_duplicate_names) {
        "[\"XK\",\"XK\",[6],[\"Kosovo\"]]", true},
       {"ambiguous abbreviation keeps its zones", "[\"PST\",[0]]", true},
       {"an offset and its zones", "[330,[4]]", true},
-      {"a city in a zone reached through links", "Mumbai\\tIN\\t4\\n", true},
-      {"a city of a two-zone country, in its own zone only", "San Francisco\\tUS\\t0\\n", true},
-      {"a name twice in one zone, once", "San Francisco\\tUS\\t0\\nSan Francisco", false},
-      {"one name in two zones, in each", "Springfield\\tUS\\t1\\n", true},
-      {"one name in two zones, in each (second)", "Springfield\\tUS\\t0\\n", true},
-      {"the ASCII name beside an accented one", "Zürich\\tCH\\t8\\tZurich\\n", true},
+      {"a city in a zone reached through links", "Mumbai\\tIN\\t4\\tmumbai\\n", true},
+      {"a city of a two-zone country, in its own zone only",
+       "San Francisco\\tUS\\t0\\tsan francisco\\n", true},
+      {"a name twice in one zone, once", "francisco\\nSan Francisco", false},
+      {"one name in two zones, in each", "Springfield\\tUS\\t1\\tspringfield\\n", true},
+      {"one name in two zones, in each (second)", "Springfield\\tUS\\t0\\tspringfield\\n",
+       true},
+      {"the folded name, once when the ASCII name folds alike", "Zürich\\tCH\\t8\\tzurich\\n",
+       true},
+      {"the folded ASCII name when it folds otherwise", "Mañana\\tUS\\t1\\tmanana\\tmanyana\\n", true},
       {"small places are left out", "Hamlet", false},
       {"unreadable lines are left out", "Nowhere", false},
       {"most populous first", "\"cities\":\"Mumbai\\t", true},

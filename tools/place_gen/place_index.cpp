@@ -1,5 +1,7 @@
 #include "place_index.h"
 
+#include "name_fold.h"
+
 #include "script_json.h"
 
 #include <algorithm>
@@ -151,12 +153,15 @@ std::string write_place_index(const tz_source &source, std::vector<city> cities,
         (first ? "\n[" : ",\n[") + std::to_string(offset) + "," + json_indices(zones, table) + "]";
     first = false;
   }
-  // One line a city: name, country, zone number and, when it differs, the ASCII name.
+  // One line a city: name, country, zone number, the name folded for search and, when it folds
+  // otherwise, the folded ASCII name. Folding here spares the page a pass over every name.
   std::string lines;
   for (const auto &c : cities) {
-    lines += c.name + '\t' + c.country + '\t' + std::to_string(table[c.zone]);
-    if (!c.ascii_name.empty() && c.ascii_name != c.name)
-      lines += '\t' + c.ascii_name;
+    const auto key = fold_name(c.name);
+    lines += c.name + '\t' + c.country + '\t' + std::to_string(table[c.zone]) + '\t' + key;
+    if (!c.ascii_name.empty())
+      if (const auto ascii_key = fold_name(c.ascii_name); ascii_key != key)
+        lines += '\t' + ascii_key;
     lines += '\n';
   }
   out += "],\n\"cities\":" + shell::encode_for_script(lines) + "\n};\n";
