@@ -63,16 +63,19 @@ test('the web engine folds typed names as the place index folds its city names',
     const read = await settle(page, `(async () => {
       const { normalize } = await import('/place_finder.js');
       const index = (await import('/place_index.js')).default;
-      const lines = index.cities.split('\\n').filter(Boolean).map((line) => line.split('\\t'));
+      const lines = index.cities.split('\\n').slice(0, -1);
+      const keys = index.cityKeys.split('\\n').slice(1, -1);
       return {
         table: ${JSON.stringify(table.map(([name]) => name))}.map((name) => normalize(name)),
-        lines: lines.length,
-        unlike: lines.filter(([name, , , key]) => normalize(name) !== key).slice(0, 5),
+        lines: [lines.length, keys.length],
+        unlike: lines.map((line, n) => [line.split('\\t')[0], keys[n].split('\\t')[0]])
+          .filter(([name, key]) => normalize(name) !== key).slice(0, 5),
       };
     })()`);
     assert.equal(read.ok, true, read.error);
     table.forEach(([name, folded], n) => assert.equal(read.value.table[n], folded, JSON.stringify(name)));
-    assert.ok(read.value.lines > 10000, `${read.value.lines} city lines`);
+    assert.ok(read.value.lines[0] > 10000, `${read.value.lines[0]} city lines`);
+    assert.equal(read.value.lines[1], read.value.lines[0], 'a line of names for every city');
     assert.deepEqual(read.value.unlike, []);
   });
 });
