@@ -153,20 +153,26 @@ function prepare(index, names, engineZones) {
   for (let at = 0; at >= 0 && at < hay.length - 1; at = hay.indexOf('\n', at + 1)) starts.push(at);
   return {
     zoneNames, countries, abbreviations, offsetRows, ownRows, nameOfCountry,
-    cityLines: index.cities.split('\n'), starts: Int32Array.from(starts), hay,
+    cityLines: index.cities.split('\n'), cities: new Map(), starts: Int32Array.from(starts), hay,
     engineZones, offsets: { at: NaN, byZone: new Map() },
   };
 }
 
 // The city on a line of the index, as its rows and the text found through it, or null when the
 // line is unreadable or its zone has no row in the list.
-function cityOn(prepared, number) {
+function readCity(prepared, number) {
   const [name, code, zone] = (prepared.cityLines[number] ?? '').split('\t');
   const rows = prepared.ownRows[Number(zone)];
   if (!name || !code || !Number.isInteger(Number(zone)) || !rows?.length) return null;
   // A country the tz database has no line for (Kosovo) still reads by its name.
   const country = prepared.countries.get(code)?.text ?? prepared.nameOfCountry(code) ?? code;
   return { rows, text: name + ', ' + country };
+}
+
+function cityOn(prepared, number) {
+  const { cities } = prepared;
+  if (!cities.has(number)) cities.set(number, readCity(prepared, number));
+  return cities.get(number);
 }
 
 function cityAt(prepared, position) {
