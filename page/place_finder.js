@@ -9,7 +9,8 @@ const MIN_CITY_QUERY = 3;
 const LETTER_FOLDS = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', ð: 'd', þ: 'th', ı: 'i' };
 
 // Case, accents and punctuation never decide a match: "Zürich", "zurich" and "ZURICH" are one.
-function normalize(text) {
+// The place index carries its city names folded this way already, by fold_name in place_gen.
+export function normalize(text) {
   if (/^[A-Za-z ]*$/.test(text)) return text.toLowerCase().replace(/ {2,}/g, ' ').trim();
   return text.normalize('NFKD').replace(/\p{M}+/gu, '').toLowerCase()
     .replace(/[ßæœøłđðþı]/g, (c) => LETTER_FOLDS[c])
@@ -144,41 +145,38 @@ function prepare(index, names, engineZones) {
     if (Number.isInteger(minutes)) offsetRows.set(minutes, rowsOf(numbers, clockRows));
   }
 
-  // Every city name (and its ASCII form) on a line of one long text, so a keystroke is a few
-  // string searches instead of a walk over tens of thousands of names.
-  const lines = index.cities.split('\n');
-  const cityText = [];
-  const cityZone = [];
+  // Every city's names, folded by the index, on its line of one long text, so a keystroke is a few
+  // string searches instead of a walk over tens of thousands of names. A city is read from its
+  // line only when a search finds it.
+  const hay = typeof index.cityKeys === 'string' && index.cityKeys.startsWith('\n') ? index.cityKeys : '\n';
   const starts = [];
-  const owners = [];
-  const hay = [];
-  let length = 0;
-  for (const line of lines) {
-    const [name, code, zone, ascii] = line.split('\t');
-    const number = Number(zone);
-    if (!name || !code || !Number.isInteger(number) || !ownRows[number]?.length) continue;
-    const city = cityText.length;
-    // A country the tz database has no line for (Kosovo) still reads by its name.
-    cityText.push(name + ', ' + (countries.get(code)?.text ?? nameOfCountry(code) ?? code));
-    cityZone.push(number);
-    const keys = new Set([normalize(name)]);
-    if (ascii) keys.add(normalize(ascii));
-    for (const key of keys) {
-      starts.push(length);
-      owners.push(city);
-      hay.push(key);
-      length += key.length + 1;
-    }
-  }
+  for (let at = 0; at >= 0 && at < hay.length - 1; at = hay.indexOf('\n', at + 1)) starts.push(at);
   return {
-    zoneNames, countries, abbreviations, offsetRows, ownRows, cityText, cityZone,
-    starts: Int32Array.from(starts), owners: Int32Array.from(owners), hay: '\n' + hay.join('\n') + '\n',
+    zoneNames, countries, abbreviations, offsetRows, ownRows, nameOfCountry,
+    cityLines: index.cities.split('\n'), cities: new Map(), starts: Int32Array.from(starts), hay,
     engineZones, offsets: { at: NaN, byZone: new Map() },
   };
 }
 
+// The city on a line of the index, as its rows and the text found through it, or null when the
+// line is unreadable or its zone has no row in the list.
+function readCity(prepared, number) {
+  const [name, code, zone] = (prepared.cityLines[number] ?? '').split('\t');
+  const rows = prepared.ownRows[Number(zone)];
+  if (!name || !code || !Number.isInteger(Number(zone)) || !rows?.length) return null;
+  // A country the tz database has no line for (Kosovo) still reads by its name.
+  const country = prepared.countries.get(code)?.text ?? prepared.nameOfCountry(code) ?? code;
+  return { rows, text: name + ', ' + country };
+}
+
+function cityOn(prepared, number) {
+  const { cities } = prepared;
+  if (!cities.has(number)) cities.set(number, readCity(prepared, number));
+  return cities.get(number);
+}
+
 function cityAt(prepared, position) {
-  const { starts, owners } = prepared;
+  const { starts } = prepared;
   let low = 0;
   let high = starts.length - 1;
   while (low < high) {
@@ -186,19 +184,21 @@ function cityAt(prepared, position) {
     if (starts[middle] <= position) low = middle;
     else high = middle - 1;
   }
-  return owners[low];
+  return low;
 }
 
 // The cities whose names start a word with the query, each marked exact when a whole name is the
 // query. A short query finds only whole names ("LA", "SF"): as a prefix it would match thousands.
+// A line's names are parted by a tab.
 function findCities(prepared, query) {
   const { hay } = prepared;
   const hits = new Map();
-  const leads = query.length >= MIN_CITY_QUERY ? ['\n', ' '] : ['\n'];
+  const leads = query.length >= MIN_CITY_QUERY ? ['\n', '\t', ' '] : ['\n', '\t'];
   for (const lead of leads) {
     const needle = lead + query;
     for (let at = hay.indexOf(needle); at >= 0; at = hay.indexOf(needle, at + 1)) {
-      const whole = lead === '\n' && hay[at + needle.length] === '\n';
+      const next = hay[at + needle.length];
+      const whole = lead !== ' ' && (next === '\n' || next === '\t');
       if (!whole && query.length < MIN_CITY_QUERY) continue;
       const city = cityAt(prepared, at);
       hits.set(city, hits.get(city) === true || whole);
@@ -257,8 +257,9 @@ function search(prepared, text, date) {
     const abbreviation = prepared.abbreviations.get(spelling.replace(/ /g, ''));
     for (const tz of abbreviation?.rows ?? []) give(tz, false, abbreviation.text, WHOLE_CODE);
     if (found.size < prepared.engineZones.length) {
-      for (const [city, whole] of findCities(prepared, spelling)) {
-        for (const tz of prepared.ownRows[prepared.cityZone[city]]) give(tz, false, prepared.cityText[city], whole ? WHOLE_NAME : 0);
+      for (const [number, whole] of findCities(prepared, spelling)) {
+        const city = cityOn(prepared, number);
+        for (const tz of city?.rows ?? []) give(tz, false, city.text, whole ? WHOLE_NAME : 0);
       }
     }
   }

@@ -2,6 +2,8 @@
 // WebKit's own zone list, and the time they show against the system tz database.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { useDesktop, withSession, settle } = require('./support/fixtures');
 
@@ -49,5 +51,31 @@ test('a city search and a renamed zone show the right row and time', async () =>
     assert.equal(kyiv.ok, true, kyiv.error);
     assert.equal(kyiv.value.city, 'Kyiv');
     assert.equal(kyiv.value.time, oracleTime('Europe/Kyiv', kyiv.value.at));
+  });
+});
+
+// The same table of names the build's folding is checked against, and every line of the index
+// served from the executable: the engine folds what is typed as the index was folded.
+test('the web engine folds typed names as the place index folds its city names', async () => {
+  const table = fs.readFileSync(path.join(__dirname, '..', 'folded_names.tsv'), 'utf8')
+    .split('\n').filter((line) => line && !line.startsWith('#')).map((line) => line.split('\t'));
+  await withSession(desktop, async (page) => {
+    const read = await settle(page, `(async () => {
+      const { normalize } = await import('/place_finder.js');
+      const index = (await import('/place_index.js')).default;
+      const lines = index.cities.split('\\n').slice(0, -1);
+      const keys = index.cityKeys.split('\\n').slice(1, -1);
+      return {
+        table: ${JSON.stringify(table.map(([name]) => name))}.map((name) => normalize(name)),
+        lines: [lines.length, keys.length],
+        unlike: lines.map((line, n) => [line.split('\\t')[0], keys[n].split('\\t')[0]])
+          .filter(([name, key]) => normalize(name) !== key).slice(0, 5),
+      };
+    })()`);
+    assert.equal(read.ok, true, read.error);
+    table.forEach(([name, folded], n) => assert.equal(read.value.table[n], folded, JSON.stringify(name)));
+    assert.ok(read.value.lines[0] > 10000, `${read.value.lines[0]} city lines`);
+    assert.equal(read.value.lines[1], read.value.lines[0], 'a line of names for every city');
+    assert.deepEqual(read.value.unlike, []);
   });
 });

@@ -191,6 +191,7 @@ TEST(place_index, countries_cities_and_duplicate_names) {
                      "Springfield\tSpringfield\tUS\t160000\tAmerica/New_York\n"
                      "Springfield\tSpringfield\tUS\t110000\tAmerica/Los_Angeles\n"
                      "Zürich\tZurich\tCH\t341730\tEurope/Zurich\n"
+                     "Mañana\tManyana\tUS\t50000\tAmerica/New_York\n"
                      "Pristina\tPristina\tXK\t550000\tEurope/Belgrade\n"
                      "Hamlet\tHamlet\tUS\t900\tAmerica/New_York\n"
                      "broken line\tUS\n"
@@ -219,7 +220,11 @@ TEST(place_index, countries_cities_and_duplicate_names) {
       {"a name twice in one zone, once", "San Francisco\\tUS\\t0\\nSan Francisco", false},
       {"one name in two zones, in each", "Springfield\\tUS\\t1\\n", true},
       {"one name in two zones, in each (second)", "Springfield\\tUS\\t0\\n", true},
-      {"the ASCII name beside an accented one", "Zürich\\tCH\\t8\\tZurich\\n", true},
+      {"an accented name keeps its spelling", "Zürich\\tCH\\t8\\n", true},
+      {"names folded for search line for line, the ASCII one only when it folds otherwise",
+       "\"cityKeys\":\"\\nmumbai\\nsan francisco\\npristina\\nzurich\\nspringfield\\nspringfield\\n"
+       "manana\\tmanyana\\n\"",
+       true},
       {"small places are left out", "Hamlet", false},
       {"unreadable lines are left out", "Nowhere", false},
       {"most populous first", "\"cities\":\"Mumbai\\t", true},

@@ -1,5 +1,7 @@
 #include "place_index.h"
 
+#include "name_fold.h"
+
 #include "script_json.h"
 
 #include <algorithm>
@@ -151,15 +153,22 @@ std::string write_place_index(const tz_source &source, std::vector<city> cities,
         (first ? "\n[" : ",\n[") + std::to_string(offset) + "," + json_indices(zones, table) + "]";
     first = false;
   }
-  // One line a city: name, country, zone number and, when it differs, the ASCII name.
+  // One line a city: name, country and zone number. Beside them, line for line, each city's name
+  // folded for search and, when it folds otherwise, its ASCII name folded, tab-separated, after a
+  // line end as the page searches them: folding here spares the page a pass over every name.
   std::string lines;
+  std::string keys = "\n";
   for (const auto &c : cities) {
-    lines += c.name + '\t' + c.country + '\t' + std::to_string(table[c.zone]);
+    lines += c.name + '\t' + c.country + '\t' + std::to_string(table[c.zone]) + '\n';
+    const auto key = fold_name(c.name);
+    keys += key;
     if (!c.ascii_name.empty() && c.ascii_name != c.name)
-      lines += '\t' + c.ascii_name;
-    lines += '\n';
+      if (const auto ascii_key = fold_name(c.ascii_name); ascii_key != key)
+        keys += '\t' + ascii_key;
+    keys += '\n';
   }
-  out += "],\n\"cities\":" + shell::encode_for_script(lines) + "\n};\n";
+  out += "],\n\"cities\":" + shell::encode_for_script(lines) +
+         ",\n\"cityKeys\":" + shell::encode_for_script(keys) + "\n};\n";
   return out;
 }
 

@@ -89,6 +89,14 @@ test('search finds zones by names, countries, cities, abbreviations and offsets'
     ['Odessa', ['Europe/Kyiv', 'Europe/Kiev'], 'Odessa, Ukraine'],
     ['Bangalore', ['Asia/Kolkata', 'Asia/Calcutta'], 'Bangalore, India'],
     ['Fez', ['Africa/Casablanca'], 'Fez, Morocco'],
+    ['lodz', ['Europe/Warsaw'], 'Łódź, Poland'],
+    ['ŁÓDŹ', ['Europe/Warsaw'], 'Łódź, Poland'],
+    ['giessen', ['Europe/Berlin'], 'Gießen, Germany'],
+    ['Duesseldorf', ['Europe/Berlin'], 'Düsseldorf, Germany'],
+    ['diyarbakir', ['Europe/Istanbul'], /^Diyarbakır, /],
+    ['winston  salem', ['America/New_York'], 'Winston-Salem, United States'],
+    ['St Etienne', ['Europe/Paris'], 'Saint-Étienne, France'],
+    ['Maanshan', ['Asia/Shanghai'], 'Ma’anshan, China'],
     ['PST', ['America/Los_Angeles'], 'PST'],
     ['pst', ['Asia/Manila'], 'PST'],
     ['CET', ['Europe/Paris'], 'CET'],
@@ -110,6 +118,31 @@ test('search finds zones by names, countries, cities, abbreviations and offsets'
     if (via instanceof RegExp) expect(found.via, query).toMatch(via);
     else expect(found.via, query).toBe(via);
   }
+});
+
+// Names as both the place index (folded when it is built) and the search (folding what is typed)
+// must fold them.
+const FOLDED_NAMES = readFileSync(new URL('../../folded_names.tsv', import.meta.url), 'utf8')
+  .split('\n').filter((line) => line && !line.startsWith('#')).map((line) => line.split('\t'));
+
+test('the search folds what is typed as the place index folds its city names', async ({ page }) => {
+  await openBoard(page, { at: AT });
+  const read = await page.evaluate(async (names) => {
+    const { normalize } = await import('/place_finder.js');
+    const index = (await import('/place_index.js')).default;
+    const lines = index.cities.split('\n').slice(0, -1);
+    const keys = index.cityKeys.split('\n').slice(1, -1);
+    return {
+      table: names.map((name) => normalize(name)),
+      lines: [lines.length, keys.length],
+      unlike: lines.map((line, n) => [line.split('\t')[0], keys[n].split('\t')[0]])
+        .filter(([name, key]) => normalize(name) !== key).slice(0, 5),
+    };
+  }, FOLDED_NAMES.map(([name]) => name));
+  FOLDED_NAMES.forEach(([name, folded], n) => expect(read.table[n], JSON.stringify(name)).toBe(folded));
+  expect(read.lines[0]).toBeGreaterThan(10000);
+  expect(read.lines[1], 'a line of names for every city').toBe(read.lines[0]);
+  expect(read.unlike, 'city lines whose folded name the search would not type').toEqual([]);
 });
 
 test('an abbreviation or offset shared by several zones shows them all, and the old rule still finds its rows', async ({ page }) => {
@@ -204,6 +237,8 @@ test.describe('without a usable place index', () => {
     ['cut short', 'export default {"zones":["Asia/Tokyo"'],
     ['of another shape', 'export default {"zones":5,"countries":[],"abbreviations":[],"cities":""};'],
     ['with broken entries', 'export default {"zones":[7],"countries":[[1,2,3]],"abbreviations":[[null]],"offsets":[["x"]],"cities":"\\t\\t\\n"};'],
+    ['with city names out of step with their lines', 'export default {"zones":["Asia/Kolkata"],"countries":[],"abbreviations":[],"offsets":[],"cities":"Mumbai\\tIN\\t9\\nHome\\n","cityKeys":"\\nmumbai\\nhome\\n\\nmumbai\\tkolkata\\n"};'],
+    ['with city names of another shape', 'export default {"zones":[],"countries":[],"abbreviations":[],"cities":"Mumbai\\tIN\\t0\\n","cityKeys":42};'],
   ];
   for (const [name, body] of bodies) {
     test(`${name}: the search keeps to identifiers, labels and today's names`, async ({ page }) => {
