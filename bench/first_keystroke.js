@@ -1,9 +1,11 @@
 #!/usr/bin/env node
 // The first search keystroke after a cold start in WebKitGTK, as a new user makes it: each round
 // starts the automation build afresh (new profile), waits only until the list shows rows, clicks
-// the search field and types "mumbai" at once. The figure is the time from the first key's event
-// until the first frame painted with the place index's answer in the list (index loading and
-// parsing included). Prints one line of JSON. Needs an X display in DISPLAY.
+// the search field and types "mumbai" at once. The figure is the time from the moment the first key
+// is sent until the first frame painted with the place index's answer in the list (index loading and
+// parsing included), both read on the machine's wall clock. The time from the key's DOM event is
+// printed beside it: the engine stamps that event only when its busy main thread gets to it, so it
+// leaves out a wait for the index. Prints one line of JSON. Needs an X display in DISPLAY.
 //   node bench/first_keystroke.js BUILD_DIR [rounds, default 5]
 const fs = require('node:fs');
 const os = require('node:os');
@@ -19,7 +21,9 @@ const watch = `
   input.addEventListener('keydown', (event) => { keyAt ??= event.timeStamp; }, { capture: true });
   const frame = () => {
     if (keyAt !== null && boardForTests.loaded().places && input.value !== '') {
-      requestAnimationFrame(() => { window.firstKeyFigure = performance.now() - keyAt; });
+      requestAnimationFrame(() => {
+        window.firstKeyFigure = { fromEvent: performance.now() - keyAt, paintedAt: performance.timeOrigin + performance.now() };
+      });
       return;
     }
     requestAnimationFrame(frame);
@@ -47,9 +51,11 @@ async function round(build) {
     await session.execute(watch);
     const field = await session.find('#search-input');
     await session.click(field);
+    const sentAt = Date.now();
     await session.sendKeys(field, 'mumbai');
     await waitFor(session, 'window.firstKeyFigure !== null', 'the place index never answered');
-    return await session.execute('return window.firstKeyFigure');
+    const { fromEvent, paintedAt } = await session.execute('return window.firstKeyFigure');
+    return { fromSent: paintedAt - sentAt, fromEvent };
   } finally {
     if (session) await session.close().catch(() => {});
     driver.stop();
@@ -60,10 +66,12 @@ async function round(build) {
 async function main() {
   const build = path.resolve(process.argv[2] || 'build-bench');
   const rounds = Number(process.argv[3] || 5);
-  const ms = [];
-  for (let i = 0; i < rounds; i++) ms.push(await round(build));
-  const sorted = [...ms].sort((a, b) => a - b);
-  console.log(JSON.stringify({ rounds, median_ms: sorted[Math.floor(sorted.length / 2)], ms }));
+  const figures = [];
+  for (let i = 0; i < rounds; i++) figures.push(await round(build));
+  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const ms = figures.map((f) => Math.round(f.fromSent));
+  const fromEvent = figures.map((f) => Math.round(f.fromEvent));
+  console.log(JSON.stringify({ rounds, median_ms: median(ms), ms, from_event_median_ms: median(fromEvent), from_event_ms: fromEvent }));
 }
 
 main().catch((error) => {

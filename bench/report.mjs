@@ -401,11 +401,12 @@ if (firstKey) {
   say();
   say(`\`bench/first_keystroke.js\`: ${firstKey.rounds} fresh starts of the automation build in WebKitGTK, each with a new ` +
     'profile; once the list shows rows, a click into the search field and "mumbai" typed at once. The figure runs from ' +
-    'the first key\'s event until the first frame painted with the place index\'s answer, the index\'s loading and ' +
-    `parsing included ${recorded('first_keystroke.json')}.`);
+    'the moment the first key is sent until the first frame painted with the place index\'s answer, the index\'s ' +
+    `loading and parsing included; beside it, the same from the key's DOM event, which the engine stamps only when its ` +
+    `main thread gets to it ${recorded('first_keystroke.json')}.`);
   say();
-  table(['starts', 'median, ms', 'each start, ms'], [[String(firstKey.rounds), fixed(firstKey.median_ms, 0),
-    firstKey.ms.map((ms) => fixed(ms, 0)).join(', ')]]);
+  table(['starts', 'median, ms', 'each start, ms', 'from the DOM event: median, ms'], [[String(firstKey.rounds),
+    fixed(firstKey.median_ms, 0), firstKey.ms.map((ms) => fixed(ms, 0)).join(', '), fixed(firstKey.from_event_median_ms, 0)]]);
 }
 
 // The idle window's CPU time and wake-ups (bench/idle.sh).
