@@ -24,7 +24,7 @@ for variant in "${variants[@]}"; do
   mkdir -p "$session/$variant"
   cp -r page/. "$build/host/generated/page/." "$session/$variant/"
 done
-take_out no_list "window.addEventListener('load', () => namesLoaded.then(renderList));"
+take_out no_list "namesLoaded.then(renderList);"
 take_out unattached_list "  listEl.appendChild(fragment);"
 python3 - "$session/no_fonts/index.html" <<'PY'
 import re, sys
