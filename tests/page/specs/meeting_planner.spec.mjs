@@ -147,7 +147,7 @@ test.describe('Copy Meeting Time', () => {
       await openBoard(page, {
         at: AT,
         storage: { 'velto-pinned': '["Asia/Tokyo","America/New_York"]', 'velto-labels': '{"America/New_York":"HQ"}' },
-        init: format === '12h' ? desktopClock12h : undefined,
+        desktop: format === '12h', init: format === '12h' ? clock12h : undefined,
       });
       await openPlanner(page);
       await page.getByRole('button', { name: 'Copy Meeting Time' }).click();
@@ -159,22 +159,8 @@ test.describe('Copy Meeting Time', () => {
   }
 });
 
-// A native shell whose desktop reads the 12-hour clock.
-function desktopClock12h() {
-  const handle = Object.freeze({
-    minimize: () => Promise.resolve(), toggleMaximize: () => Promise.resolve(),
-    close: () => Promise.resolve(), startDragging: () => Promise.resolve(),
-  });
-  Object.defineProperty(window, 'skiff', {
-    value: Object.freeze({
-      invoke: (op) => Promise.reject(`Command ${op} not allowed by ACL`),
-      window: Object.freeze({ current: () => handle }),
-      desktop: Object.freeze({ clockFormat: () => Promise.resolve('12h'), onClockFormatChanged: () => {} }),
-    }),
-    writable: false,
-    configurable: false,
-  });
-}
+// The fake desktop shell's clock reads the 12-hour form.
+const clock12h = () => { window.desktopClock = '12h'; };
 
 test('keyboard only: open, move, choose, change day, copy and close', async ({ page, context }) => {
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
@@ -229,13 +215,13 @@ test.describe('the window sizes and schemes', () => {
   // [case, viewport, whether the grid scrolls sideways, page set-up]
   const cases = [
     ['10 lines fit the 1200 x 700 window', { width: 1200, height: 700 }, false, undefined],
-    ['and so do 12-hour times', { width: 1200, height: 700 }, false, desktopClock12h],
+    ['and so do 12-hour times', { width: 1200, height: 700 }, false, clock12h],
     ['a phone scrolls sideways', { width: 390, height: 800 }, true, undefined],
   ];
   for (const [name, viewport, sideways, init] of cases) {
     test(name, async ({ page }) => {
       await page.setViewportSize(viewport);
-      await openBoard(page, { at: AT, init, storage: { 'velto-pinned': JSON.stringify(TEN) } });
+      await openBoard(page, { at: AT, desktop: Boolean(init), init, storage: { 'velto-pinned': JSON.stringify(TEN) } });
       await openPlanner(page);
       await expect(page.locator('#planner-grid [role="row"]')).toHaveCount(10);
       if (init) await expect(page.locator('#planner-grid [role="gridcell"]').first()).toHaveText('12:00 am');
