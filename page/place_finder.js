@@ -11,7 +11,8 @@ const LETTER_FOLDS = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', 
 // Case, accents and punctuation never decide a match: "Zürich", "zurich" and "ZURICH" are one.
 // The place index carries its city names folded this way already, by fold_name in place_gen.
 export function normalize(text) {
-  if (/^[A-Za-z ]*$/.test(text)) return text.toLowerCase().replace(/ {2,}/g, ' ').trim();
+  // Zone identifiers and most of what people type are plain ASCII: nothing to take off or fold.
+  if (/^[\x20-\x7e]*$/.test(text)) return text.toLowerCase().replace(/['`]/g, '').replace(/[^a-z0-9]+/g, ' ').trim();
   return text.normalize('NFKD').replace(/\p{M}+/gu, '').toLowerCase()
     .replace(/[ßæœøłđðþı]/g, (c) => LETTER_FOLDS[c])
     .replace(/['’ʼ`]/g, '')

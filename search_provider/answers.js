@@ -22,9 +22,9 @@ const finder = makeFinder(placeIndex, naming, zones);
 const listed = new Set(zones);
 
 const cityName = (tz) => cityOf(naming.current.get(tz) ?? tz);
-// The board's own order of rows: by today's city name.
+// The board's own order of rows: by today's city name, then by identifier as the engine lists them.
 const collator = new Intl.Collator();
-const homeOrder = new Map([...zones].sort((a, b) => collator.compare(cityName(a), cityName(b))).map((tz, at) => [tz, at]));
+const boardOrder = (a, b) => collator.compare(cityName(a), cityName(b)) || (a < b ? -1 : a > b ? 1 : 0);
 
 // Rows found by a whole name lead, their own names before places, then whole codes, then rows
 // found by their own names, then rows found through a place.
@@ -41,7 +41,7 @@ function placesOf(text, now) {
     found.length = 0;
     found.push(...whole);
   }
-  found.sort(([a, p], [b, q]) => rank(p) - rank(q) || homeOrder.get(a) - homeOrder.get(b));
+  found.sort(([a, p], [b, q]) => rank(p) - rank(q) || boardOrder(a, b));
   return found.slice(0, MAX_RESULTS).map(([tz, place]) => {
     const city = cityName(tz);
     return { tz, label: !place.via || place.via === city ? city : `${place.via} (${city})` };

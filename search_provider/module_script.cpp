@@ -86,6 +86,9 @@ std::optional<std::string> classic_script(std::string_view file_name, std::strin
       } else {
         return std::nullopt;
       }
+    } else if (line.starts_with("var ")) {
+      // A block would leave a module's own var to the global scope.
+      return std::nullopt;
     } else {
       body += line + "\n";
     }
@@ -96,11 +99,11 @@ std::optional<std::string> classic_script(std::string_view file_name, std::strin
   for (const auto &name : exported)
     exports += " " + name + ",";
   exports += " }";
+  // A block, not a function: the engine would read a function's body twice, once to check it and
+  // once to run it, and the place index is most of a megabyte.
   return "'use strict';\nvar horaloModules = globalThis.horaloModules || (globalThis.horaloModules "
-         "= "
-         "Object.create(null));\n" +
-         module_ref(file) + " = (() => {\n" + body + "return Object.freeze(" + exports +
-         ");\n})();\n";
+         "= Object.create(null));\n{\n" +
+         body + module_ref(file) + " = Object.freeze(" + exports + ");\n}\n";
 }
 
 } // namespace horalo::search

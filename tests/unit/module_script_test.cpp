@@ -18,20 +18,21 @@ using horalo::search::classic_script;
 TEST(module_script, imports_and_exports_of_every_form_the_page_uses_keep_their_meaning) {
   const std::vector<horalo::search::module_source> modules{
       {"table.js", "export default {\n\"a\": 1\n};\n"},
-      {"maths.js", "const hidden = 2;\nexport const TWO = hidden;\nexport function twice(x) {\n"
+      {"maths.js", "const hidden = 2;\nfunction helper() { return 1; }\nexport const TWO = hidden;\n"
+                   "export function twice(x) {\n"
                    "  return x * TWO;\n}\nexport async function later() {}\n"},
       {"answers.js",
        "import table from './table.js';\nimport { TWO as two, twice } from './maths.js';\n"
        "import * as maths from './maths.js';\n"
        "export function answer(text, now, clock) {\n"
        "  return [text, now, clock, table.a, two, twice(3), typeof maths.later, "
-       "typeof hidden].join(',');\n}\n"
+       "typeof hidden, typeof helper].join(',');\n}\n"
        "export function describe(id) { return 'id:' + id; }\n"},
   };
   std::string failure;
   auto engine = answer_engine::load(modules, failure);
   ASSERT_TRUE(engine) << failure;
-  EXPECT_EQ(engine->answer("q", 5, "12h"), "q,5,12h,1,2,6,function,undefined");
+  EXPECT_EQ(engine->answer("q", 5, "12h"), "q,5,12h,1,2,6,function,undefined,undefined");
   EXPECT_EQ(engine->describe("x", 0, "24h"), "id:x");
 }
 
@@ -43,6 +44,7 @@ TEST(module_script, a_form_it_does_not_know_gives_nothing) {
       "import { a } from 'https://example.org/x.js';\n",
       "import { a.b } from './x.js';\n",
       "export default 1;\nexport default 2;\n",
+      "var shared = 1;\nexport const x = shared;\n",
   };
   for (const auto source : refused) {
     SCOPED_TRACE(std::string(source));
