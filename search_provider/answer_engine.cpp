@@ -19,7 +19,8 @@ std::string exception_text(JSCContext *context) {
 } // namespace
 
 std::unique_ptr<answer_engine> answer_engine::load(const std::vector<module_source> &modules,
-                                                   std::string &failure) {
+                                                   std::string &failure,
+                                                   const std::function<void()> &between) {
   auto engine = std::unique_ptr<answer_engine>(new answer_engine());
   engine->m_context.reset(jsc_context_new());
   JSCContext *context = engine->m_context.get();
@@ -36,6 +37,8 @@ std::unique_ptr<answer_engine> answer_engine::load(const std::vector<module_sour
       failure = name + ": " + exception_text(context);
       return nullptr;
     }
+    if (between)
+      between();
   }
   gobject_ptr<JSCValue> answers(jsc_context_evaluate(context, "horaloModules['answers.js']", -1));
   if (!answers || !jsc_value_is_object(answers.get())) {

@@ -2,6 +2,7 @@
 
 #include <jsc/jsc.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,9 +29,10 @@ using module_source = std::pair<std::string, std::string>;
 class answer_engine {
 public:
   // The modules in the order they import each other, answers.js last; nothing and the reason
-  // when one cannot be run.
+  // when one cannot be run. `between` runs after each module, so other work can go on meanwhile.
   static std::unique_ptr<answer_engine> load(const std::vector<module_source> &modules,
-                                             std::string &failure);
+                                             std::string &failure,
+                                             const std::function<void()> &between = {});
 
   // JSON of the answers to the readings (JSON as answers.js reads them), or "[]".
   std::string answer(const std::string &readings, double now_ms, std::string_view clock);

@@ -29,20 +29,26 @@ std::vector<module_source> provider_modules() {
 int run_provider(const std::filesystem::path &exe_folder) {
   use_zone_rules_in_process(
       {(exe_folder / HORALO_ZONE_RULES_FROM_PROVIDER).lexically_normal(), exe_folder / "icu"});
-  std::string failure = "a page module is missing from the asset table";
-  std::unique_ptr<answer_engine> engine;
-  if (const auto modules = provider_modules(); !modules.empty())
-    engine = answer_engine::load(modules, failure);
-  if (!engine) {
-    std::fprintf(stderr, "horalo-search-provider: cannot load the answers: %s\n", failure.c_str());
-    return 101;
-  }
   // Installed in libexec/horalo beside bin; in the build tree beside the host.
   auto horalo = (exe_folder / HORALO_HOST_FROM_PROVIDER).lexically_normal();
   if (access(horalo.c_str(), X_OK) != 0)
     horalo = exe_folder / "horalo";
-  search_service service(std::move(engine), horalo);
-  return service.run();
+  search_service service(horalo);
+  // The bus and the desktop's clock answer while the modules load, between one module and the next.
+  service.follow_desktop();
+  const auto dispatch_pending = [] {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+    }
+  };
+  std::string failure = "a page module is missing from the asset table";
+  std::unique_ptr<answer_engine> engine;
+  if (const auto modules = provider_modules(); !modules.empty())
+    engine = answer_engine::load(modules, failure, dispatch_pending);
+  if (!engine) {
+    std::fprintf(stderr, "horalo-search-provider: cannot load the answers: %s\n", failure.c_str());
+    return 101;
+  }
+  return service.run(std::move(engine));
 }
 
 } // namespace horalo::search

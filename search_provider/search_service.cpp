@@ -10,7 +10,7 @@
 namespace horalo::search {
 namespace {
 
-constexpr guint k_idle_seconds = 60;
+constexpr guint k_idle_ms = 60000;
 constexpr guint k_grace_seconds = 1;
 // GNOME Shell asks for the metas of what it shows; more ids than this in one call are ignored.
 constexpr std::size_t k_max_ids = 50;
@@ -82,10 +82,17 @@ std::string readings_json(const std::vector<reading> &readings) {
   return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Tests shorten the idle minute, to call the provider just as it goes.
+guint idle_ms() {
+  const char *text = g_getenv("HORALO_TEST_SEARCH_IDLE_MS");
+  const guint64 ms = text ? g_ascii_strtoull(text, nullptr, 10) : 0;
+  return ms > 0 && ms < k_idle_ms ? static_cast<guint>(ms) : k_idle_ms;
+}
+
 } // namespace
 
-search_service::search_service(std::unique_ptr<answer_engine> engine, std::filesystem::path horalo)
-    : m_engine(std::move(engine)), m_hand_off(std::move(horalo)) {}
+search_service::search_service(std::filesystem::path horalo)
+    : m_hand_off(std::move(horalo)), m_idle_ms(idle_ms()) {}
 
 search_service::~search_service() {
   if (m_idle)
@@ -98,10 +105,12 @@ search_service::~search_service() {
     g_main_loop_unref(m_loop);
 }
 
-int search_service::run() {
+void search_service::follow_desktop() { m_settings.follow([](shell::clock_format) {}); }
+
+int search_service::run(std::unique_ptr<answer_engine> engine) {
+  m_engine = std::move(engine);
   m_loop = g_main_loop_new(nullptr, FALSE);
   // The first answers already follow the desktop's clock: the name is taken once it is read.
-  m_settings.follow([](shell::clock_format) {});
   const auto until = g_get_monotonic_time() + G_USEC_PER_SEC;
   while (!m_settings.clock_read() && g_get_monotonic_time() < until)
     g_main_context_iteration(nullptr, TRUE);
@@ -168,7 +177,7 @@ void search_service::touch() {
     return;
   if (m_idle)
     g_source_remove(m_idle);
-  m_idle = g_timeout_add_seconds(k_idle_seconds, on_idle, this);
+  m_idle = g_timeout_add(m_idle_ms, on_idle, this);
 }
 
 void search_service::on_call(GDBusConnection *, const gchar *, const gchar *,

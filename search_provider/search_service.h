@@ -24,13 +24,16 @@ inline constexpr const char *k_runner_path = "/org/horalo/horalo/Runner";
 class search_service {
 public:
   // `horalo`: the program that shows what a result is about.
-  search_service(std::unique_ptr<answer_engine> engine, std::filesystem::path horalo);
+  explicit search_service(std::filesystem::path horalo);
   search_service(const search_service &) = delete;
   search_service &operator=(const search_service &) = delete;
   ~search_service();
 
-  // Reads the desktop's clock, takes the bus name and runs until idle; the exit status.
-  int run();
+  // Starts reading the desktop's clock; its answer comes in as the main context runs.
+  void follow_desktop();
+  // Waits for the desktop's clock, takes the bus name and answers from `engine` until idle; the
+  // exit status.
+  int run(std::unique_ptr<answer_engine> engine);
 
 private:
   struct answer {
@@ -58,6 +61,7 @@ private:
   GMainLoop *m_loop = nullptr;
   GDBusConnection *m_bus = nullptr;
   guint m_owner = 0;
+  guint m_idle_ms;
   guint m_idle = 0;
   std::vector<guint> m_objects;
   int m_status = 0;

@@ -159,3 +159,20 @@ test('bad input gets a plain answer, and the same provider keeps answering', () 
   assert.equal(bus.b.client('shell', '["tokyo"]').ids[0], 'Asia/Tokyo', 'still answering');
   assert.equal(bus.b.providerPid(), pid, 'the provider that was asked is the one still answering');
 });
+
+test('calls racing the idle exit are all answered, by the provider going or by a new one', async () => {
+  // An idle limit of 200 ms, then a second's grace: calls land just before and after both.
+  const racing = await startSearchBus({ ...process.env, TZ: HERE, LANG: 'C.UTF-8', HORALO_TEST_SEARCH_IDLE_MS: '200' }, '24h');
+  try {
+    const gaps = [0, 180, 195, 200, 205, 220, 1180, 1195, 1200, 1205, 1220, 1400, 190, 210];
+    const { answers } = racing.client('race', '["tokyo"]', JSON.stringify(gaps));
+    answers.forEach((answer, n) => {
+      assert.equal(answer.error, undefined, `call ${n} after ${gaps[n]} ms`);
+      assert.equal(answer.ids[0], 'Asia/Tokyo', `call ${n} after ${gaps[n]} ms`);
+      assert.ok(answer.ms < 1000, `call ${n} after ${gaps[n]} ms took ${answer.ms} ms`);
+    });
+    assert.ok(new Set(answers.map((answer) => answer.sender)).size > 1, 'the provider went idle and another took its place');
+  } finally {
+    racing.stop();
+  }
+});

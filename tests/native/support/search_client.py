@@ -8,10 +8,13 @@
   search_client.py names                   the names on the bus
   search_client.py pid [NAME]              the process that owns the provider's name (or NAME), or null
   search_client.py call INTERFACE METHOD SIGNATURE ARGS_JSON   any other call; prints its reply
+  search_client.py race TERMS_JSON GAPS_JSON   GetInitialResultSet after each gap (ms), with each
+                                               answer's time and the unique name that gave it
 A D-Bus error prints {"error": name}.
 """
 import json
 import sys
+import time
 
 from gi.repository import Gio, GLib
 
@@ -26,6 +29,20 @@ def call(bus, where, method, signature, args, reply):
     result = bus.call_sync(NAME, path, interface, method, value,
                            GLib.VariantType(reply) if reply else None, Gio.DBusCallFlags.NONE, 5000, None)
     return result.unpack() if result else ()
+
+
+def ask_after(bus, terms, gap_ms):
+    time.sleep(gap_ms / 1000)
+    message = Gio.DBusMessage.new_method_call(NAME, SHELL[0], SHELL[1], "GetInitialResultSet")
+    message.set_body(GLib.Variant("(as)", (terms,)))
+    start = time.monotonic()
+    reply, _ = bus.send_message_with_reply_sync(message, Gio.DBusSendMessageFlags.NONE, 5000, None)
+    answer = {"ms": (time.monotonic() - start) * 1000, "sender": reply.get_sender()}
+    if reply.get_message_type() == Gio.DBusMessageType.ERROR:
+        answer["error"] = reply.get_error_name()
+    else:
+        answer["ids"] = reply.get_body().unpack()[0]
+    return answer
 
 
 def main():
@@ -59,6 +76,8 @@ def main():
             except GLib.Error:
                 pid = None
             out = {"pid": pid}
+        elif what == "race":
+            out = {"answers": [ask_after(bus, json.loads(sys.argv[2]), gap) for gap in json.loads(sys.argv[3])]}
         else:
             where = SHELL if sys.argv[2] == "shell" else RUNNER
             out = {"reply": call(bus, where, sys.argv[3], sys.argv[4], json.loads(sys.argv[5]), None)}
