@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <set>
 #include <sstream>
@@ -220,7 +222,7 @@ TEST(place_index, countries_cities_and_duplicate_names) {
       {"a name twice in one zone, once", "San Francisco\\tUS\\t0\\nSan Francisco", false},
       {"one name in two zones, in each", "Springfield\\tUS\\t1\\n", true},
       {"one name in two zones, in each (second)", "Springfield\\tUS\\t0\\n", true},
-      {"an accented name keeps its spelling", "Zürich\\tCH\\t8\\n", true},
+      {"an accented name keeps its spelling, as an escape", "Z\\u00fcrich\\tCH\\t8\\n", true},
       {"names folded for search line for line, the ASCII one only when it folds otherwise",
        "\"cityKeys\":\"\\nmumbai\\nsan francisco\\npristina\\nzurich\\nspringfield\\nspringfield\\n"
        "manana\\tmanyana\\n\"",
@@ -233,6 +235,9 @@ TEST(place_index, countries_cities_and_duplicate_names) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(index.find(c.text) != std::string::npos, c.present) << index;
   }
+  EXPECT_TRUE(std::all_of(index.begin(), index.end(),
+                          [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      << "the index is plain ASCII, every other character an escape";
 }
 
 // Each name and country of an index's city lines (escaped inside its JSON string) to the zone
@@ -305,12 +310,12 @@ TEST(place_index, english_names_find_the_city_beside_its_own_name) {
     const char *city;
     const char *same_zone_as;
   } cases[] = {
-      {"the English name, in the city's zone", "Cologne\\tDE", "Köln\\tDE"},
-      {"the local name stays", "Köln\\tDE", "Köln\\tDE"},
+      {"the English name, in the city's zone", "Cologne\\tDE", "K\\u00f6ln\\tDE"},
+      {"the local name stays", "K\\u00f6ln\\tDE", "K\\u00f6ln\\tDE"},
       {"a name only for the country it is given for", "Seville\\tES", "Sevilla\\tES"},
       {"the same local name abroad gets none", "Seville\\tCO", ""},
       {"a town of the English name elsewhere keeps its place", "Geneva\\tUS", "Geneva\\tUS"},
-      {"the English name beside another place of that name", "Geneva\\tCH", "Genève\\tCH"},
+      {"the English name beside another place of that name", "Geneva\\tCH", "Gen\\u00e8ve\\tCH"},
       {"the most populous place of the local name gets it", "Rose City\\tUS", "Portland\\tUS"},
   };
   for (const auto &c : cases) {

@@ -13,6 +13,11 @@ namespace place_gen {
 
 namespace {
 
+// In ASCII the engines read the index's megabyte of source at one byte a character.
+std::string literal(const nlohmann::json &value) {
+  return shell::encode_for_script(value, shell::script_text::ascii);
+}
+
 std::string resolved(const tz_source &source, const std::string &zone) {
   const auto link = source.links.find(zone);
   return link == source.links.end() ? zone : link->second;
@@ -36,7 +41,7 @@ public:
   std::string json() const {
     std::string out = "[";
     for (const auto &[zone, index] : m_index)
-      out += (index ? "," : "") + shell::encode_for_script(zone);
+      out += (index ? "," : "") + literal(zone);
     return out + "]";
   }
 
@@ -60,8 +65,8 @@ std::string write_zone_links(const tz_source &source) {
   std::string out = "export default {";
   bool first = true;
   for (const auto &[name, target] : source.links) {
-    out += (first ? "\n" : ",\n") + shell::encode_for_script(name) + ":" +
-           shell::encode_for_script(target);
+    out += (first ? "\n" : ",\n") + literal(name) + ":" +
+           literal(target);
     first = false;
   }
   return out + "\n};\n";
@@ -74,13 +79,13 @@ std::string write_zone_abbreviations(const tz_source &source) {
     std::string pairs;
     for (const auto &[minutes, form] : forms)
       pairs += (pairs.empty() ? "" : ",") + std::to_string(minutes) + "," +
-               shell::encode_for_script(form);
-    out += (first ? "\n" : ",\n") + shell::encode_for_script(zone) + ":[" + pairs + "]";
+               literal(form);
+    out += (first ? "\n" : ",\n") + literal(zone) + ":[" + pairs + "]";
     first = false;
   }
   out += "\n};\n";
   // The edition the page's place data was built from, for a page that cannot ask the host.
-  return out + "export const edition = " + shell::encode_for_script(source.edition) + ";\n";
+  return out + "export const edition = " + literal(source.edition) + ";\n";
 }
 
 std::string write_place_index(const tz_source &source, std::vector<city> cities,
@@ -133,16 +138,16 @@ std::string write_place_index(const tz_source &source, std::vector<city> cities,
     std::string other_names = "[";
     if (const auto found = aliases.find(code); found != aliases.end())
       for (const auto &alias : found->second)
-        other_names += (other_names.size() > 1 ? "," : "") + shell::encode_for_script(alias);
-    out += (first ? "\n[" : ",\n[") + shell::encode_for_script(code) + "," +
-           shell::encode_for_script(name == source.country_names.end() ? code : name->second) +
+        other_names += (other_names.size() > 1 ? "," : "") + literal(alias);
+    out += (first ? "\n[" : ",\n[") + literal(code) + "," +
+           literal(name == source.country_names.end() ? code : name->second) +
            "," + json_indices(zones, table) + "," + other_names + "]]";
     first = false;
   }
   out += "],\n\"abbreviations\":[";
   first = true;
   for (const auto &[name, zones] : abbreviations) {
-    out += (first ? "\n[" : ",\n[") + shell::encode_for_script(name) + "," +
+    out += (first ? "\n[" : ",\n[") + literal(name) + "," +
            json_indices(zones, table) + "]";
     first = false;
   }
@@ -167,8 +172,8 @@ std::string write_place_index(const tz_source &source, std::vector<city> cities,
         keys += '\t' + ascii_key;
     keys += '\n';
   }
-  out += "],\n\"cities\":" + shell::encode_for_script(lines) +
-         ",\n\"cityKeys\":" + shell::encode_for_script(keys) + "\n};\n";
+  out += "],\n\"cities\":" + literal(lines) +
+         ",\n\"cityKeys\":" + literal(keys) + "\n};\n";
   return out;
 }
 

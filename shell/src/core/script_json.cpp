@@ -4,10 +4,10 @@
 
 namespace shell {
 
-std::string encode_for_script(const nlohmann::json &value) {
+std::string encode_for_script(const nlohmann::json &value, script_text form) {
   std::string text;
   try {
-    text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text = value.dump(-1, ' ', form == script_text::ascii, nlohmann::json::error_handler_t::replace);
   } catch (const std::exception &) {
     return "null";
   }
