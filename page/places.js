@@ -1,8 +1,8 @@
 // Finds zones by what people call them: today's and old zone names, countries, cities, time
 // abbreviations and offsets from UTC, says under each row found through a place which place it was,
 // and moves those rows after the rows found by their own names. The place index is large, so it
-// loads only when the search is first used; until then, and whenever it cannot load, the board
-// searches identifiers and labels.
+// loads only when the search is about to be used; until then, and whenever it cannot load, the
+// board searches identifiers and labels.
 
 import { addStyles } from './feature_styles.js';
 import { WHOLE_CODE, WHOLE_NAME, makeFinder, parseOffset } from './place_finder.js';
@@ -124,6 +124,8 @@ export function setUp(board) {
   }
 
   board.on('list-built', listBuilt);
+  // A pointer on its way to the field gives the index a head start on the first keystroke.
+  searchInput.addEventListener('pointerenter', loadIndex, { once: true });
   searchInput.addEventListener('focus', loadIndex, { once: true });
   searchInput.addEventListener('input', loadIndex, { once: true });
   // Rows found by an offset change with the instant shown.

@@ -21,6 +21,20 @@ async function openWithPlaces(page, options) {
   await expect.poll(() => page.evaluate(() => boardForTests.loaded().places), 'the place index loads').toBe(true);
 }
 
+test('the place index loads only once the search is about to be used: the pointer over the field or its focus', async ({ page }) => {
+  const asked = [];
+  page.on('request', (request) => { if (request.url().endsWith('/place_index.js')) asked.push(request.url()); });
+  await openBoard(page, { at: AT });
+  await page.mouse.move(5, 5);
+  await page.waitForTimeout(500);
+  expect(asked, 'nothing asks for the index before the search is near').toEqual([]);
+  expect(await page.evaluate(() => boardForTests.loaded().places)).toBe(false);
+  await page.locator('#search-input').hover();
+  await expect.poll(() => page.evaluate(() => boardForTests.loaded().places), 'the index loads on the way to the field').toBe(true);
+  await page.locator('#search-input').focus();
+  expect(asked, 'and only once').toHaveLength(1);
+});
+
 test('rows show the names zones have today, and the list sorts by them', async ({ page }) => {
   await openBoard(page, { at: AT });
   // [spellings engines use, city shown, region shown]
