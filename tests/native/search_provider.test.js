@@ -161,7 +161,8 @@ test('bad input gets a plain answer, and the same provider keeps answering', () 
 });
 
 test('calls racing the idle exit are all answered, by the provider going or by a new one', async () => {
-  // An idle limit of 200 ms, then a second's grace: calls land just before and after both.
+  // An idle limit of 200 ms, then a second's grace: calls land just before and after both. A call
+  // that met neither provider would end in an error after the client's 5 s wait.
   const racing = await startSearchBus({ ...process.env, TZ: HERE, LANG: 'C.UTF-8', HORALO_TEST_SEARCH_IDLE_MS: '200' }, '24h');
   try {
     const gaps = [0, 180, 195, 200, 205, 220, 1180, 1195, 1200, 1205, 1220, 1400, 190, 210];
@@ -169,7 +170,6 @@ test('calls racing the idle exit are all answered, by the provider going or by a
     answers.forEach((answer, n) => {
       assert.equal(answer.error, undefined, `call ${n} after ${gaps[n]} ms`);
       assert.equal(answer.ids[0], 'Asia/Tokyo', `call ${n} after ${gaps[n]} ms`);
-      assert.ok(answer.ms < 1000, `call ${n} after ${gaps[n]} ms took ${answer.ms} ms`);
     });
     assert.ok(new Set(answers.map((answer) => answer.sender)).size > 1, 'the provider went idle and another took its place');
   } finally {

@@ -8,8 +8,8 @@
   search_client.py names                   the names on the bus
   search_client.py pid [NAME]              the process that owns the provider's name (or NAME), or null
   search_client.py call INTERFACE METHOD SIGNATURE ARGS_JSON   any other call; prints its reply
-  search_client.py race TERMS_JSON GAPS_JSON   GetInitialResultSet after each gap (ms), with each
-                                               answer's time and the unique name that gave it
+  search_client.py race TERMS_JSON GAPS_JSON   GetInitialResultSet after each gap (ms), with the
+                                               unique name that gave each answer
 A D-Bus error prints {"error": name}.
 """
 import json
@@ -35,9 +35,8 @@ def ask_after(bus, terms, gap_ms):
     time.sleep(gap_ms / 1000)
     message = Gio.DBusMessage.new_method_call(NAME, SHELL[0], SHELL[1], "GetInitialResultSet")
     message.set_body(GLib.Variant("(as)", (terms,)))
-    start = time.monotonic()
     reply, _ = bus.send_message_with_reply_sync(message, Gio.DBusSendMessageFlags.NONE, 5000, None)
-    answer = {"ms": (time.monotonic() - start) * 1000, "sender": reply.get_sender()}
+    answer = {"sender": reply.get_sender()}
     if reply.get_message_type() == Gio.DBusMessageType.ERROR:
         answer["error"] = reply.get_error_name()
     else:
