@@ -94,6 +94,9 @@ function prepare(index, names, engineZones) {
       return null;
     }
   };
+  // Some engines answer for a zone under the name asked for, whichever of its names it is; only the
+  // others need asking zone by zone, a formatter each, for their own spelling.
+  const spellsAsAsked = ['Asia/Calcutta', 'Asia/Kolkata'].every((zone) => engineSpelling(zone) === zone);
   // A country's or a city's zone is its own row, or the row that keeps its clock. A zone found
   // under the engine's spelling lends that row its name too, so "Chuuk" finds the engine's Truk.
   const byTz = new Map(zoneNames.map((entry) => [entry.tz, entry]));
@@ -101,7 +104,7 @@ function prepare(index, names, engineZones) {
     if (typeof zone !== 'string') return [];
     const exact = exactRows.get(zone);
     if (exact) return exact;
-    const spelled = exactRows.get(engineSpelling(zone));
+    const spelled = spellsAsAsked ? undefined : exactRows.get(engineSpelling(zone));
     for (const tz of spelled ?? []) {
       const entry = byTz.get(tz);
       const key = normalize(zone);
