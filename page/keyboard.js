@@ -1,6 +1,15 @@
 // Keyboard use of the board: the list as one Tab stop with arrow keys among its rows, the row menu,
 // the rename dialog and the floating windows, and Enter or Space on the controls drawn as divs.
 
+import { addStyles } from './feature_styles.js';
+
+addStyles(`
+/* Rows, bar buttons and menu items draw the ring inside: the list, the bar and the menu clip what lies outside. */
+:focus-visible { outline: 2px solid var(--accent); outline-offset: 2px; }
+.tz-row:focus-visible, .titlebar-button:focus-visible, .cm-item:focus-visible { outline-offset: -2px; }
+.cm-item:focus-visible { background: var(--pinned-bg); }
+`);
+
 export function setUp(board) {
   const {
     list: listEl, menu: menuEl, renameOverlay: overlayEl, renameInput, renameCancel, renameSave,

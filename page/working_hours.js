@@ -6,6 +6,7 @@ import { parseTimeOfDay } from './time_parse.js';
 import { WEEKDAY_NAMES, wallOf, wallTimeText, weekdayOf } from './zone_time.js';
 
 addStyles(`
+.cm-item[hidden] { display: none; }
 /* The status line reaches into the row's padding, so a row keeps its height when pinned: pins and
    clicks never move the rows below. */
 .tz-display:has(> .tz-status-note:not(:empty)) { margin: -7px 0; }
