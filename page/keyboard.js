@@ -13,6 +13,7 @@ addStyles(`
 export function setUp(board) {
   const {
     list: listEl, menu: menuEl, renameOverlay: overlayEl, renameInput, renameCancel, renameSave,
+    search, clearSearch,
   } = board.elements;
 
   // The zone whose row is the list's Tab stop; it stays the stop across rebuilds and searches.
@@ -221,7 +222,18 @@ export function setUp(board) {
     const focus = document.activeElement;
     if (focusInList && (!focus || focus === document.body)) focusRow(rowOf(stopZone));
   });
-  board.on('search-applied', placeStop);
+  // The clear control takes the focus only while it shows.
+  let clearShown = false;
+  board.on('search-applied', () => {
+    const shown = clearSearch.classList.contains('visible');
+    if (shown !== clearShown) {
+      clearShown = shown;
+      clearSearch.setAttribute('tabindex', shown ? '0' : '-1');
+      clearSearch.setAttribute('aria-hidden', shown ? 'false' : 'true');
+      if (!shown && document.activeElement === clearSearch) search.focus();
+    }
+    placeStop();
+  });
   board.on('menu-opened', onMenuOpened);
   board.on('menu-closed', onMenuClosed);
   board.on('rename-opened', onDialogOpened);
