@@ -1,9 +1,19 @@
 // Keyboard use of the board: the list as one Tab stop with arrow keys among its rows, the row menu,
 // the rename dialog and the floating windows, and Enter or Space on the controls drawn as divs.
 
+import { addStyles } from './feature_styles.js';
+
+addStyles(`
+/* Rows, bar buttons and menu items draw the ring inside: the list, the bar and the menu clip what lies outside. */
+:focus-visible { outline: 2px solid var(--accent); outline-offset: 2px; }
+.tz-row:focus-visible, .titlebar-button:focus-visible, .cm-item:focus-visible { outline-offset: -2px; }
+.cm-item:focus-visible { background: var(--pinned-bg); }
+`);
+
 export function setUp(board) {
   const {
     list: listEl, menu: menuEl, renameOverlay: overlayEl, renameInput, renameCancel, renameSave,
+    search, clearSearch,
   } = board.elements;
 
   // The zone whose row is the list's Tab stop; it stays the stop across rebuilds and searches.
@@ -212,7 +222,18 @@ export function setUp(board) {
     const focus = document.activeElement;
     if (focusInList && (!focus || focus === document.body)) focusRow(rowOf(stopZone));
   });
-  board.on('search-applied', placeStop);
+  // The clear control takes the focus only while it shows.
+  let clearShown = false;
+  board.on('search-applied', () => {
+    const shown = clearSearch.classList.contains('visible');
+    if (shown !== clearShown) {
+      clearShown = shown;
+      clearSearch.setAttribute('tabindex', shown ? '0' : '-1');
+      clearSearch.setAttribute('aria-hidden', shown ? 'false' : 'true');
+      if (!shown && document.activeElement === clearSearch) search.focus();
+    }
+    placeStop();
+  });
   board.on('menu-opened', onMenuOpened);
   board.on('menu-closed', onMenuClosed);
   board.on('rename-opened', onDialogOpened);

@@ -1,5 +1,11 @@
 // The scrub area by keyboard: arrows step the base time by the reference zone's wall clock.
+import { addStyles } from './feature_styles.js';
 import { shiftDays, stepToWall } from './zone_time.js';
+
+addStyles(`
+#drag-area:focus { outline: none; }
+#drag-area:focus-visible { outline: 1px solid var(--subtle); outline-offset: 4px; border-radius: 8px; }
+`);
 
 const QUARTER = 15;
 const HOUR = 60;

@@ -2,6 +2,22 @@
 // rest: holding an arrow key or a run of Reset presses gives one announcement, not one per step.
 // Scrubs by pointer and the minute tick change the time without a key and stay silent.
 
+import { addStyles } from './feature_styles.js';
+
+addStyles(`
+.visually-hidden {
+  position: absolute;
+  width: 1px;
+  height: 1px;
+  margin: -1px;
+  padding: 0;
+  border: 0;
+  overflow: hidden;
+  clip: rect(0 0 0 0);
+  white-space: nowrap;
+}
+`);
+
 const SETTLE_MS = 500;
 
 export function setUp(board) {

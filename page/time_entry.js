@@ -17,6 +17,12 @@ addStyles(`
 .time-note { height: 0; overflow: visible; font-size: 0.75rem; line-height: 1.5rem; color: var(--subtle); font-weight: 200; }
 `);
 
+const SET_TIME_ITEM =
+  '<div id="cm-set-time" class="cm-item" role="menuitem" tabindex="-1">' +
+    '<svg aria-hidden="true" viewBox="0 0 24 24" fill="none" stroke-linecap="round" stroke-linejoin="round"><circle cx="12" cy="12" r="10"/><path d="M12 6v6l4 2"/></svg>' +
+    '<span>Set Time Here…</span>' +
+  '</div>';
+
 // A press on the time that travels no further than this is a click: the scrub has not stepped.
 const CLICK_SLOP = 1;
 const NOTE_MS = 8000;
@@ -141,6 +147,14 @@ export function setUp(board) {
     const clicked = press !== null && press.travel <= CLICK_SLOP;
     press = null;
     if (clicked) open(board.referenceZone());
+  });
+
+  // In the row menu after Copy Time: the typed time is for the menu's zone.
+  board.elements.menu.querySelector('.cm-divider').insertAdjacentHTML('beforebegin', SET_TIME_ITEM);
+  document.getElementById('cm-set-time').addEventListener('click', () => {
+    const tz = board.menuZone();
+    board.closeCM();
+    if (tz !== null) open(tz);
   });
 
   return { open };

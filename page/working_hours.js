@@ -6,6 +6,7 @@ import { parseTimeOfDay } from './time_parse.js';
 import { WEEKDAY_NAMES, wallOf, wallTimeText, weekdayOf } from './zone_time.js';
 
 addStyles(`
+.cm-item[hidden] { display: none; }
 /* The status line reaches into the row's padding, so a row keeps its height when pinned: pins and
    clicks never move the rows below. */
 .tz-display:has(> .tz-status-note:not(:empty)) { margin: -7px 0; }
@@ -115,9 +116,17 @@ const DIALOG_MARKUP =
     '</div>' +
   '</div>';
 
+const MENU_ITEM =
+  '<div id="cm-hours" class="cm-item" role="menuitem" tabindex="-1" hidden>' +
+    '<svg aria-hidden="true" viewBox="0 0 24 24" fill="none" stroke-linecap="round" stroke-linejoin="round"><rect x="3" y="4" width="18" height="18" rx="2" ry="2"/><path d="M16 2v4"/><path d="M8 2v4"/><path d="M3 10h18"/></svg>' +
+    '<span>Working Hours…</span>' +
+  '</div>';
+
 export function setUp(board) {
   stored = readStored(HOURS_KEY, toHoursMap, Object.create(null));
-  const menuItem = board.elements.hoursMenuItem;
+  // In the row menu before the divider, shown only for a pinned zone.
+  board.elements.menu.querySelector('.cm-divider').insertAdjacentHTML('beforebegin', MENU_ITEM);
+  const menuItem = document.getElementById('cm-hours');
 
   const overlay = document.createElement('div');
   overlay.id = 'hours-overlay';

@@ -3,7 +3,23 @@
 // floating windows, and the long name with the UTC offset ("India Standard Time · UTC+5:30") as a
 // row's hover text and accessible description and under the reference label.
 
+import { addStyles } from './feature_styles.js';
 import { offsetOfWall, useAbbreviations, zoneDetailsAt } from './zone_time.js';
+
+addStyles(`
+.reference-zone {
+  position: absolute;
+  left: 50%;
+  top: calc(100% - 3px);
+  transform: translateX(-50%);
+  font-size: 0.65rem;
+  letter-spacing: 0.05em;
+  color: var(--subtle);
+  font-weight: 200;
+  white-space: nowrap;
+}
+.reference-zone:empty { display: none; }
+`);
 
 export function setUp(board) {
   const detailsOf = (tz, at, wall) => zoneDetailsAt(tz, at, offsetOfWall(wall, at));
