@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gtk_handles.h"
+
 #include <jsc/jsc.h>
 
 #include <functional>
@@ -12,13 +14,7 @@
 
 namespace horalo::search {
 
-struct gobject_unref {
-  void operator()(gpointer object) const noexcept {
-    if (object)
-      g_object_unref(object);
-  }
-};
-template <class T> using gobject_ptr = std::unique_ptr<T, gobject_unref>;
+using shell::gtk::gobject_ptr;
 
 // A module by file name and its source.
 using module_source = std::pair<std::string, std::string>;
