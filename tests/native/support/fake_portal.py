@@ -6,7 +6,9 @@ line: "set <namespace> <key> <u|s> <value>" changes a setting and sends SettingC
 """
 import sys
 
-from gi.repository import Gio, GLib
+from gi.repository import GLib
+
+import stand_in
 
 INTERFACE = """
 <node>
@@ -37,7 +39,6 @@ INTERFACE = """
 PATH = "/org/freedesktop/portal/desktop"
 
 settings = {}
-connection = None
 
 
 def on_call(conn, sender, path, interface, method, params, invocation):
@@ -61,11 +62,7 @@ def on_get_property(conn, sender, path, interface, name):
     return GLib.Variant("u", 2)
 
 
-def on_command(channel, condition):
-    line = sys.stdin.readline()
-    if not line:
-        loop.quit()
-        return False
+def on_line(connection, line):
     words = line.split()
     if words[:1] == ["set"] and len(words) == 5:
         space, key, kind, text = words[1:]
@@ -75,30 +72,12 @@ def on_command(channel, condition):
                                GLib.Variant("(ssv)", (space, key, value)))
     elif words[:1] == ["drop"] and len(words) == 3:
         settings.pop((words[1], words[2]), None)
-    connection.flush_sync(None)
-    print("portal: ok", flush=True)
-    return True
-
-
-def on_name(conn, name):
-    print("portal: " + Gio.dbus_address_get_for_bus_sync(Gio.BusType.SESSION, None), flush=True)
-
-
-def main():
-    global connection, loop
-    for arg in sys.argv[1:]:
-        space, key, kind, text = arg.split(":", 3)
-        settings[(space, key)] = GLib.Variant("u", int(text)) if kind == "u" else GLib.Variant("s", text)
-    connection = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    node = Gio.DBusNodeInfo.new_for_xml(INTERFACE)
-    connection.register_object(PATH, node.interfaces[0], on_call, on_get_property, None)
-    Gio.bus_own_name_on_connection(connection, "org.freedesktop.portal.Desktop",
-                                   Gio.BusNameOwnerFlags.NONE, on_name, None)
-    GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.PRIORITY_DEFAULT,
-                      GLib.IO_IN | GLib.IO_HUP, on_command)
-    loop = GLib.MainLoop()
-    loop.run()
+    return "portal: ok"
 
 
 if __name__ == "__main__":
-    main()
+    for arg in sys.argv[1:]:
+        space, key, kind, text = arg.split(":", 3)
+        settings[(space, key)] = GLib.Variant("u", int(text)) if kind == "u" else GLib.Variant("s", text)
+    stand_in.serve("org.freedesktop.portal.Desktop", PATH, INTERFACE, lambda: "portal: " + stand_in.bus_address(),
+                   on_line, on_call, on_get_property)
