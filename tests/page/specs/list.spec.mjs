@@ -29,7 +29,7 @@ test.describe('document', () => {
     expect(head.map(([tag, name]) => `${tag}:${name}`)).toEqual([
       'meta:UTF-8', 'meta:viewport', 'meta:apple-mobile-web-app-capable', 'link:apple-touch-icon',
       'meta:apple-mobile-web-app-status-bar-style', 'meta:theme-color', 'meta:theme-color', 'link:icon',
-      'title:', 'link:modulepreload', 'link:modulepreload', 'style:',
+      'title:', 'script:', 'style:',
     ]);
     expect(head[1][2]).toBe('width=device-width, initial-scale=1.0, maximum-scale=1.0, user-scalable=no, viewport-fit=cover');
     expect(await page.title()).toBe('Horalo');
