@@ -155,9 +155,13 @@ function prepare(index, names, engineZones) {
   const hay = typeof index.cityKeys === 'string' && index.cityKeys.startsWith('\n') ? index.cityKeys : '\n';
   const starts = [];
   for (let at = 0; at >= 0 && at < hay.length - 1; at = hay.indexOf('\n', at + 1)) starts.push(at);
+  // The cities' own lines are found the same way, so that the index's text is not copied into
+  // tens of thousands of strings of which a search reads a handful.
+  const cityStarts = [0];
+  for (let at = index.cities.indexOf('\n'); at >= 0; at = index.cities.indexOf('\n', at + 1)) cityStarts.push(at + 1);
   return {
     zoneNames, countries, abbreviations, offsetRows, ownRows, nameOfCountry,
-    cityLines: index.cities.split('\n'), cities: new Map(), starts: Int32Array.from(starts), hay,
+    cityText: index.cities, cityStarts: Int32Array.from(cityStarts), cities: new Map(), starts: Int32Array.from(starts), hay,
     engineZones, offsets: { at: NaN, byZone: new Map() },
   };
 }
@@ -165,7 +169,10 @@ function prepare(index, names, engineZones) {
 // The city on a line of the index, as its rows and the text found through it, or null when the
 // line is unreadable or its zone has no row in the list.
 function readCity(prepared, number) {
-  const [name, code, zone] = (prepared.cityLines[number] ?? '').split('\t');
+  const { cityText, cityStarts } = prepared;
+  const start = cityStarts[number];
+  const line = start === undefined ? '' : cityText.slice(start, (cityStarts[number + 1] ?? cityText.length + 1) - 1);
+  const [name, code, zone] = line.split('\t');
   const rows = prepared.ownRows[Number(zone)];
   if (!name || !code || !Number.isInteger(Number(zone)) || !rows?.length) return null;
   // A country the tz database has no line for (Kosovo) still reads by its name.

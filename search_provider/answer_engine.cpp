@@ -16,6 +16,24 @@ std::string exception_text(JSCContext *context) {
   return text;
 }
 
+// A data module's value, read as JSON, under its file name as a script module's exports would be;
+// false when the text is not JSON after all.
+bool define_data_module(JSCContext *context, const std::string &name, const std::string &json) {
+  gobject_ptr<JSCValue> value(jsc_value_new_from_json(context, json.c_str()));
+  if (!value || jsc_context_get_exception(context)) {
+    jsc_context_clear_exception(context);
+    return false;
+  }
+  gobject_ptr<JSCValue> define(jsc_context_evaluate(
+      context,
+      "(name, value) => { (globalThis.horaloModules ||= Object.create(null))[name] = "
+      "Object.freeze({ default: value }); }",
+      -1));
+  gobject_ptr<JSCValue> defined(jsc_value_function_call(
+      define.get(), G_TYPE_STRING, name.c_str(), JSC_TYPE_VALUE, value.get(), G_TYPE_NONE));
+  return !jsc_context_get_exception(context);
+}
+
 } // namespace
 
 std::unique_ptr<answer_engine> answer_engine::load(const std::vector<module_source> &modules,
@@ -25,6 +43,11 @@ std::unique_ptr<answer_engine> answer_engine::load(const std::vector<module_sour
   engine->m_context.reset(jsc_context_new());
   JSCContext *context = engine->m_context.get();
   for (const auto &[name, source] : modules) {
+    if (const auto json = data_module_json(source); json && define_data_module(context, name, *json)) {
+      if (between)
+        between();
+      continue;
+    }
     const auto script = classic_script(name, source);
     if (!script) {
       failure = name + ": an import or export line of an unknown form";

@@ -13,4 +13,9 @@ namespace horalo::search {
 // would mean something else.
 std::optional<std::string> classic_script(std::string_view file_name, std::string_view source);
 
+// The value text of a module that may be only `export default` of a JSON value, as the place
+// index is: the engine reads JSON far more cheaply than a script of the same size. Nothing for a
+// module of another shape; whether the text really is JSON is the engine's to tell.
+std::optional<std::string> data_module_json(std::string_view source);
+
 } // namespace horalo::search

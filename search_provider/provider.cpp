@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include <malloc.h>
+
 #include <unistd.h>
 
 namespace horalo::search {
@@ -44,6 +46,9 @@ int run_provider(const std::filesystem::path &exe_folder) {
   std::unique_ptr<answer_engine> engine;
   if (const auto modules = provider_modules(); !modules.empty())
     engine = answer_engine::load(modules, failure, dispatch_pending);
+  // The modules' text, a megabyte of it, and what reading it took are free now; the heap keeps
+  // such pages unless asked, and the provider lives on for its idle minute.
+  malloc_trim(0);
   if (!engine) {
     std::fprintf(stderr, "horalo-search-provider: cannot load the answers: %s\n", failure.c_str());
     return 101;

@@ -54,6 +54,32 @@ TEST(module_script, a_form_it_does_not_know_gives_nothing) {
   EXPECT_TRUE(classic_script("x.js", "const importer = 1;\nexports = importer;\n"));
 }
 
+// A module that is only a JSON value is read as JSON; one that only looks so runs as a script.
+TEST(module_script, data_modules_read_as_json_keep_the_meaning_of_their_script) {
+  const std::vector<horalo::search::module_source> modules{
+      {"json.js", "export default {\n\"a\": [1, \"x\\ty\"]\n};\n"},
+      {"object.js", "export default { a: [2], b() { return 3; } };\n"},
+      {"more.js", "export default [4];\nexport const edition = 5;\n"},
+      {"answers.js",
+       "import json from './json.js';\nimport object from './object.js';\n"
+       "import more from './more.js';\nimport { edition } from './more.js';\n"
+       "const frozen = Object.isFrozen(horaloModules['json.js']);\n"
+       "export function answer() {\n"
+       "  return [json.a.join('|'), frozen, object.a[0], "
+       "object.b(), more[0], edition].join(',');\n}\n"
+       "export function describe() { return typeof globalThis.horaloModules; }\n"},
+  };
+  EXPECT_EQ(horalo::search::data_module_json(modules[0].second), "{\n\"a\": [1, \"x\\ty\"]\n}");
+  EXPECT_FALSE(horalo::search::data_module_json("export const a = {};\n"));
+  EXPECT_FALSE(horalo::search::data_module_json("export default 1;\n"));
+  std::string failure;
+  auto engine = answer_engine::load(modules, failure);
+  ASSERT_TRUE(engine) << failure;
+  EXPECT_EQ(engine->answer("[]", 0, "24h"), "1|x\ty,true,2,3,4,5");
+  // Once loaded, the table of modules is gone, and with it what the answers do not hold.
+  EXPECT_EQ(engine->describe("x", 0, "24h"), "undefined");
+}
+
 TEST(module_script, an_engine_whose_answers_throw_still_answers_plainly) {
   const std::vector<horalo::search::module_source> modules{
       {"answers.js", "export function answer() { throw new Error('no'); }\n"
