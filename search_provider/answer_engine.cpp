@@ -29,8 +29,8 @@ bool define_data_module(JSCContext *context, const std::string &name, const std:
       "(name, value) => { (globalThis.horaloModules ||= Object.create(null))[name] = "
       "Object.freeze({ default: value }); }",
       -1));
-  gobject_ptr<JSCValue> defined(jsc_value_function_call(
-      define.get(), G_TYPE_STRING, name.c_str(), JSC_TYPE_VALUE, value.get(), G_TYPE_NONE));
+  gobject_ptr<JSCValue> defined(jsc_value_function_call(define.get(), G_TYPE_STRING, name.c_str(),
+                                                        JSC_TYPE_VALUE, value.get(), G_TYPE_NONE));
   return !jsc_context_get_exception(context);
 }
 
@@ -43,7 +43,8 @@ std::unique_ptr<answer_engine> answer_engine::load(const std::vector<module_sour
   engine->m_context.reset(jsc_context_new());
   JSCContext *context = engine->m_context.get();
   for (const auto &[name, source] : modules) {
-    if (const auto json = data_module_json(source); json && define_data_module(context, name, *json)) {
+    if (const auto json = data_module_json(source);
+        json && define_data_module(context, name, *json)) {
       if (between)
         between();
       continue;

@@ -102,8 +102,8 @@ std::optional<std::string> classic_script(std::string_view file_name, std::strin
   // A block, not a function: the engine would read a function's body twice, once to check it and
   // once to run it. The table of modules is a plain property of the global object, not a var, so
   // that it can be deleted once the answers have taken what they use.
-  return "'use strict';\nglobalThis.horaloModules ||= Object.create(null);\n{\n" +
-         body + module_ref(file) + " = Object.freeze(" + exports + ");\n}\n";
+  return "'use strict';\nglobalThis.horaloModules ||= Object.create(null);\n{\n" + body +
+         module_ref(file) + " = Object.freeze(" + exports + ");\n}\n";
 }
 
 std::optional<std::string> data_module_json(std::string_view source) {
@@ -112,7 +112,8 @@ std::optional<std::string> data_module_json(std::string_view source) {
     return std::nullopt;
   source.remove_prefix(lead.size());
   const std::size_t last = source.find_last_not_of(" \t\r\n");
-  if (last == std::string_view::npos || source[last] != ';' || (source[0] != '{' && source[0] != '['))
+  if (last == std::string_view::npos || source[last] != ';' ||
+      (source[0] != '{' && source[0] != '['))
     return std::nullopt;
   return std::string(source.substr(0, last));
 }

@@ -105,7 +105,9 @@ search_service::~search_service() {
     g_main_loop_unref(m_loop);
 }
 
-void search_service::follow_desktop() { m_settings.follow([](shell::clock_format) {}); }
+void search_service::follow_desktop() {
+  m_settings.follow([](shell::clock_format) {});
+}
 
 int search_service::run(std::unique_ptr<answer_engine> engine) {
   m_engine = std::move(engine);

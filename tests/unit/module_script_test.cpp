@@ -18,9 +18,10 @@ using horalo::search::classic_script;
 TEST(module_script, imports_and_exports_of_every_form_the_page_uses_keep_their_meaning) {
   const std::vector<horalo::search::module_source> modules{
       {"table.js", "export default {\n\"a\": 1\n};\n"},
-      {"maths.js", "const hidden = 2;\nfunction helper() { return 1; }\nexport const TWO = hidden;\n"
-                   "export function twice(x) {\n"
-                   "  return x * TWO;\n}\nexport async function later() {}\n"},
+      {"maths.js",
+       "const hidden = 2;\nfunction helper() { return 1; }\nexport const TWO = hidden;\n"
+       "export function twice(x) {\n"
+       "  return x * TWO;\n}\nexport async function later() {}\n"},
       {"answers.js",
        "import table from './table.js';\nimport { TWO as two, twice } from './maths.js';\n"
        "import * as maths from './maths.js';\n"
@@ -60,14 +61,13 @@ TEST(module_script, data_modules_read_as_json_keep_the_meaning_of_their_script) 
       {"json.js", "export default {\n\"a\": [1, \"x\\ty\"]\n};\n"},
       {"object.js", "export default { a: [2], b() { return 3; } };\n"},
       {"more.js", "export default [4];\nexport const edition = 5;\n"},
-      {"answers.js",
-       "import json from './json.js';\nimport object from './object.js';\n"
-       "import more from './more.js';\nimport { edition } from './more.js';\n"
-       "const frozen = Object.isFrozen(horaloModules['json.js']);\n"
-       "export function answer() {\n"
-       "  return [json.a.join('|'), frozen, object.a[0], "
-       "object.b(), more[0], edition].join(',');\n}\n"
-       "export function describe() { return typeof globalThis.horaloModules; }\n"},
+      {"answers.js", "import json from './json.js';\nimport object from './object.js';\n"
+                     "import more from './more.js';\nimport { edition } from './more.js';\n"
+                     "const frozen = Object.isFrozen(horaloModules['json.js']);\n"
+                     "export function answer() {\n"
+                     "  return [json.a.join('|'), frozen, object.a[0], "
+                     "object.b(), more[0], edition].join(',');\n}\n"
+                     "export function describe() { return typeof globalThis.horaloModules; }\n"},
   };
   EXPECT_EQ(horalo::search::data_module_json(modules[0].second), "{\n\"a\": [1, \"x\\ty\"]\n}");
   EXPECT_FALSE(horalo::search::data_module_json("export const a = {};\n"));
