@@ -1,6 +1,6 @@
 // The baseline for start-up and memory: a plain GTK 3 window of the same size holding one
 // WebKitGTK 4.1 web view, loading the URL it is given. With default settings, or with --tuned the
-// two engine settings Horalo makes (no GPU compositing, the smallest cache model), so that the
+// engine settings Horalo makes (no GPU compositing, the smallest cache model, no JIT), so that the
 // cost of Horalo's own code can be told apart from the cost of those settings.
 //   bare_webview [--tuned] URL
 #include <gtk/gtk.h>
@@ -19,6 +19,7 @@ int main(int argc, char **argv) {
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
   GtkWidget *view = webkit_web_view_new();
   if (tuned) {
+    g_setenv("JSC_useJIT", "false", FALSE);
     webkit_settings_set_hardware_acceleration_policy(
         webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

@@ -47,7 +47,7 @@ const programs = ['horalo', 'bare_webview', 'bare_tuned', 'bare_tuned_static', '
 const labels = {
   horalo: 'Horalo (shipped executable)',
   bare_webview: 'bare WebKitGTK window',
-  bare_tuned: 'bare window, Horalo\'s two engine settings',
+  bare_tuned: 'bare window, Horalo\'s engine settings',
   bare_tuned_static: 'the same, on a static page of rows (no script, no web font)',
   minibrowser: 'MiniBrowser',
   gnome_clocks: 'gnome-clocks (GTK 4, GL renderer)',
@@ -66,7 +66,7 @@ const rounds = Math.max(0, ...programs.map((p) => starts.filter((s) => s.program
 say('## Start-up to the first painted list, and peak memory');
 say();
 say(`${rounds} rounds, each starting Horalo, the bare window, the bare window with Horalo\'s engine settings (no GPU`);
-say('compositing, smallest cache model) on our page and on `bench/static_list.html`, thirty rows of plain text that');
+say('compositing, smallest cache model, no JIT) on our page and on `bench/static_list.html`, thirty rows of plain text that');
 say('show what the engine costs before any page of ours, MiniBrowser and the desktop\'s own clock app, gnome-clocks, twice (GTK 4\'s');
 say('default GL renderer and its cairo renderer) in turn, every start with a fresh profile, under Xvfb with openbox.');
 say('Time runs from fork until the lower half of the window shows rows of text (`bench/start_probe.c` reads the');

@@ -53,6 +53,10 @@ gtk::gobject_ptr<WebKitWebContext> make_web_context(const gtk::data_folders &fol
   WebKitWebContext *context = webkit_web_context_new_with_website_data_manager(store.get());
   // One page, no history: the smallest cache model is enough.
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The page's scripts run on a person's actions and stay well inside a frame interpreted; the
+  // engine's compilers and their code would cost the web process some 15 MB. The web process
+  // takes this from our environment when it starts. A setting the user made stays.
+  g_setenv("JSC_useJIT", "false", FALSE);
   gtk::enable_web_sandbox(context);
   return gtk::gobject_ptr<WebKitWebContext>(context);
 }
