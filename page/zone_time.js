@@ -42,6 +42,7 @@ export function wallOf(tz, instant) {
 
 // The instant at which a UTC clock would read `wall`; years below 100 stay themselves.
 function utcOf(wall) {
+  if (wall.year >= 100) return Date.UTC(wall.year, wall.month - 1, wall.day, wall.hour ?? 0, wall.minute ?? 0, wall.second ?? 0, wall.ms ?? 0);
   const date = new Date(Date.UTC(2000, 0, 1, wall.hour ?? 0, wall.minute ?? 0, wall.second ?? 0, wall.ms ?? 0));
   date.setUTCFullYear(wall.year, wall.month - 1, wall.day);
   return date.getTime();
@@ -71,17 +72,34 @@ export function offsetText(minutes) {
 }
 
 // Wall times belong to no zone, so their formatters stay out of the zones' cache: one per form.
-const wallTimeFormatters = new WeakMap();
+const wallFormatters = new WeakMap();
+
+function wallFormatter(options) {
+  let formatter = wallFormatters.get(options);
+  if (!formatter) {
+    formatter = new Intl.DateTimeFormat('en-GB', { ...options, timeZone: 'UTC' });
+    wallFormatters.set(options, formatter);
+  }
+  return formatter;
+}
 
 // A time of day in the board's form for `options` ("02:30" or "2:30 am"), for wall times that no
 // instant shows, such as one a clock skips.
 export function wallTimeText(hour, minute, options) {
-  let formatter = wallTimeFormatters.get(options);
-  if (!formatter) {
-    formatter = new Intl.DateTimeFormat('en-GB', { ...options, timeZone: 'UTC' });
-    wallTimeFormatters.set(options, formatter);
-  }
-  return formatter.format(Date.UTC(2000, 0, 1, hour, minute));
+  return wallFormatter(options).format(Date.UTC(2000, 0, 1, hour, minute));
+}
+
+// From the Gregorian reform on (a day's margin for the zones' offsets) every engine's calendar
+// counts days as Date does, so a zone's wall clock formatted as UTC's reads as the zone's own
+// formatter writes it. Earlier dates keep the zone's own formatter: a year before 1 reads as a
+// year of an era, which a wall clock does not carry, and engines have differed on the calendar.
+const SHARED_FORMS_FROM_MS = Date.UTC(1582, 9, 16);
+
+// `tz` at `instant` in the form of `options`. Every zone shares one formatter per form, so a zone
+// needs only the formatter that reads its wall clock; pass `wall` when it has been read already.
+export function zoneText(tz, instant, options, wall = null) {
+  if (!(instant >= SHARED_FORMS_FROM_MS)) return getFormatter(tz, options).format(instant);
+  return wallFormatter(options).format(utcOf(wall ?? wallOf(tz, instant)));
 }
 
 // "UTC+5:30", "UTC-3", "UTC+0".

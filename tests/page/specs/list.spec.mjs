@@ -254,7 +254,7 @@ test('both font files load and the dark scheme recolours at once', async ({ page
   expect(await page.evaluate(() => window.sameDocument)).toBe(true);
 });
 
-test('the formatter cache holds at most three formatters for any zone, whatever the board shows', async ({ page }) => {
+test('the formatter cache holds one formatter for any zone, whatever the board shows', async ({ page }) => {
   await openBoard(page, { at: Date.parse('2024-03-30T23:30:00Z') });
   const perZone = await page.evaluate(() => {
     // Every row refreshed, hour by hour across a day and a daylight-saving change.
@@ -274,5 +274,5 @@ test('the formatter cache holds at most three formatters for any zone, whatever 
   });
   expect(perZone.unmatched).toBe(0);
   expect(perZone.zones).toBeGreaterThan(300);
-  expect(perZone.most).toBeLessThanOrEqual(3);
+  expect(perZone.most).toBe(1);
 });

@@ -53,6 +53,31 @@ test('offsets and wall clocks of every kind of zone agree with the tz database o
   });
 });
 
+test('every zone\'s times and dates read from its wall clock are the ones its own formatter writes, in any year', async ({ page }) => {
+  await openBoard(page, { at: AT });
+  const mismatches = await page.evaluate(async () => {
+    const zoneTime = await import('/zone_time.js');
+    const forms = [{ weekday: 'long', month: 'short', day: 'numeric' }, { hour: '2-digit', minute: '2-digit', hour12: false },
+      { hour: 'numeric', minute: '2-digit', hour12: true }];
+    // A year before 1, either side of the Gregorian reform and of a change of the clocks, a leap day,
+    // the far future.
+    const instants = ['-000050-06-15T12:00:00Z', '1582-10-14T12:00:00Z', '1582-10-16T00:00:00Z', '1900-02-28T23:30:00Z', '2024-02-29T22:45:00Z',
+      '2024-03-31T00:59:59Z', '2024-03-31T01:00:00Z', '9999-12-31T23:59:00Z'].map(Date.parse);
+    const found = [];
+    for (const tz of Intl.supportedValuesOf('timeZone')) {
+      for (const at of instants) {
+        for (const form of forms) {
+          const own = new Intl.DateTimeFormat('en-GB', { ...form, timeZone: tz }).format(at);
+          const read = zoneTime.zoneText(tz, at, form);
+          if (read !== own) found.push(`${tz} ${new Date(at).toISOString()} ${own} | ${read}`);
+        }
+      }
+    }
+    return found;
+  });
+  expect(mismatches.slice(0, 5)).toEqual([]);
+});
+
 test('a wall clock becomes the instant calendars give it: skipped times move forward, repeated ones are taken first', async ({ page }) => {
   await openBoard(page, { at: AT });
   // [zone, wall clock, instant, skipped span in minutes]
