@@ -11,22 +11,22 @@ cd "$(dirname "$0")/.."
 build="$(realpath "$1")"
 rounds="${2:-5}"
 source bench/x_session.sh
+source bench/page_server.sh
 
 # Takes out of variant $1's index.html every line that is exactly $2; stops if there is none.
 take_out() {
-  local file="$session/$1/index.html"
+  local file="$page_root/$1/index.html"
   grep -qxF -- "$2" "$file" || { echo "page_cost: no line '$2' in index.html" >&2; exit 1; }
   grep -vxF -- "$2" "$file" >"$file.new" && mv "$file.new" "$file"
 }
 
 variants=(whole no_list unattached_list no_fonts no_modules)
 for variant in "${variants[@]}"; do
-  mkdir -p "$session/$variant"
-  cp -r page/. "$build/host/generated/page/." "$session/$variant/"
+  page_copy "$variant" "$build"
 done
 take_out no_list "namesLoaded.then(renderList);"
 take_out unattached_list "  listEl.appendChild(fragment);"
-python3 - "$session/no_fonts/index.html" <<'PY'
+python3 - "$page_root/no_fonts/index.html" <<'PY'
 import re, sys
 path = sys.argv[1]
 text, count = re.subn(r'@font-face \{[^}]*\}', '', open(path).read())
@@ -42,14 +42,14 @@ for line in "import * as rowNames from './row_names.js';" "import * as places fr
   "timeAnnouncer.setUp(board);"; do
   take_out no_modules "$line"
 done
-sed -i "s|import('./zone_names.js')|Promise.reject(new Error('taken out'))|" "$session/no_modules/index.html"
+sed -i "s|import('./zone_names.js')|Promise.reject(new Error('taken out'))|" "$page_root/no_modules/index.html"
 
 start_once() {
   local home="$session/run"
   rm -rf "$home" && mkdir -p "$home"
   local line
   line="$(HOME="$home" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_CONFIG_HOME="$home/config" \
-    "$build/bench/start_probe" 2000 6000 -- "$build/bench/bare_webview" --tuned "file://$session/$1/index.html" \
+    "$build/bench/start_probe" 2000 6000 -- "$build/bench/bare_webview" --tuned "$page_base/$1/index.html" \
     2>/dev/null)" || true
   echo "{\"variant\": \"$1\", \"result\": ${line:-null}}"
 }
