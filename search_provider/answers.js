@@ -6,7 +6,7 @@ import { HOURS_12 } from './clock_format.js';
 import { WHOLE_CODE, WHOLE_NAME, makeFinder } from './place_finder.js';
 import { parseTimeEntry } from './time_parse.js';
 import { setUp as nameZones } from './zone_names.js';
-import { cityOf, getFormatter, offsetMinutesAt, offsetText, wallOf } from './zone_time.js';
+import { cityOf, offsetMinutesAt, offsetText, wallOf, zoneText } from './zone_time.js';
 
 // As many as the launchers show of one provider.
 const MAX_RESULTS = 5;
@@ -54,10 +54,9 @@ const dayKey = (tz, at) => {
 };
 
 function texts(clock) {
-  const time = (tz, at) => getFormatter(tz, clock === '12h' ? HOURS_12 : HOURS_24).format(at);
+  const time = (tz, at) => zoneText(tz, at, clock === '12h' ? HOURS_12 : HOURS_24);
   // "Wed 17 Dec", as the board writes a short date; engines differ on the comma.
-  const day = (tz, at) => getFormatter(tz, DAY).formatToParts(at)
-    .filter((part) => part.type !== 'literal').map((part) => part.value).join(' ');
+  const day = (tz, at) => zoneText(tz, at, DAY).replace(',', '');
   return { time, day };
 }
 
