@@ -1,5 +1,7 @@
 #include "hand_off.h"
 
+#include "gtk_engine_options.h"
+
 #include <cstdio>
 
 namespace horalo::search {
@@ -67,8 +69,10 @@ void hand_off::send(GDBusConnection *bus, const shell::launcher_request &request
   const std::string program = m_horalo.string();
   gchar *argv[] = {const_cast<gchar *>(program.c_str()), nullptr};
   GError *failure = nullptr;
-  if (!g_spawn_async(nullptr, argv, nullptr, G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr,
-                     &failure)) {
+  // Horalo's web engine takes the desktop's options, not the provider's for its small heap.
+  const auto environment = shell::gtk::launch_environment();
+  if (!g_spawn_async(nullptr, argv, environment.get(), G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr,
+                     nullptr, &failure)) {
     std::fprintf(stderr, "horalo-search-provider: cannot start %s: %s\n", program.c_str(),
                  failure->message);
     g_error_free(failure);

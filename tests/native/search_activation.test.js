@@ -43,6 +43,9 @@ test('a result opens Horalo when it is not running, and presents the same window
     const [first] = started();
     assert.ok(first, 'the provider started the shipped program');
     assert.equal(bus.providerPid(name), first, 'the started program holds the instance name');
+    // The provider's options for its own small engine stay with it.
+    const options = fs.readFileSync(`/proc/${first}/environ`, 'utf8').split('\0').filter((entry) => entry.startsWith('JSC_'));
+    assert.deepEqual(options, [], 'the started program has the engine options of the desktop');
 
     // With Horalo running, activating and launching hand over to it; the provider answers each
     // call only after it has decided, so a second program would be running by the next answer.

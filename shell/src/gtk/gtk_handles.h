@@ -24,4 +24,9 @@ struct gchar_free {
 };
 using gchar_ptr = std::unique_ptr<gchar, gchar_free>;
 
+struct strv_free {
+  void operator()(gchar **list) const noexcept { g_strfreev(list); }
+};
+using strv_ptr = std::unique_ptr<gchar *, strv_free>;
+
 } // namespace shell::gtk

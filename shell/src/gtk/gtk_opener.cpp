@@ -1,4 +1,5 @@
 #include "call_args.h"
+#include "gtk_engine_options.h"
 #include "gtk_handles.h"
 #include "shell/page_scripts.h"
 #include "shell/plugin.h"
@@ -22,8 +23,10 @@ using gtk::gobject_ptr;
 constexpr int k_file_manager_timeout_ms = 5000;
 
 void launch_uri(const std::string &uri, responder &reply) {
+  gobject_ptr<GAppLaunchContext> context(g_app_launch_context_new());
+  gtk::restore_engine_options(context.get());
   GError *raw = nullptr;
-  if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &raw)) {
+  if (g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &raw)) {
     reply.resolve(nullptr);
     return;
   }
