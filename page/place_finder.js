@@ -6,7 +6,7 @@ import { cityOf, offsetMinutesAt, utcOffsetText } from './zone_time.js';
 
 // A short prefix matches thousands of towns; from three letters on the cities take part.
 const MIN_CITY_QUERY = 3;
-const LETTER_FOLDS = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', ð: 'd', þ: 'th', ı: 'i' };
+const LETTER_FOLDS = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', ð: 'd', þ: 'th', ı: 'i', ħ: 'h', ə: 'e' };
 
 // Case, accents and punctuation never decide a match: "Zürich", "zurich" and "ZURICH" are one.
 // The place index carries its city names folded this way already, by fold_name in place_gen.
@@ -14,7 +14,7 @@ export function normalize(text) {
   // Zone identifiers and most of what people type are plain ASCII: nothing to take off or fold.
   if (/^[\x20-\x7e]*$/.test(text)) return text.toLowerCase().replace(/['`]/g, '').replace(/[^a-z0-9]+/g, ' ').trim();
   return text.normalize('NFKD').replace(/\p{M}+/gu, '').toLowerCase()
-    .replace(/[ßæœøłđðþı]/g, (c) => LETTER_FOLDS[c])
+    .replace(/[ßæœøłđðþıħə]/g, (c) => LETTER_FOLDS[c])
     .replace(/['’ʼ`]/g, '')
     .replace(/[^\p{L}\p{N}]+/gu, ' ')
     .trim();
@@ -41,18 +41,14 @@ export function parseOffset(text) {
   return (match[1] === '+' ? 1 : -1) * (hours * 60 + minutes);
 }
 
-function countryNamer() {
+// A city's name as the index's line carries it: characters above U+00FF and "%" are
+// percent-encoded there, which keeps the engines' copy of the cities' text at a byte a character.
+export function cityName(text) {
+  if (!text.includes('%')) return text;
   try {
-    const names = new Intl.DisplayNames(['en'], { type: 'region' });
-    return (code) => {
-      try {
-        return names.of(code);
-      } catch {
-        return undefined;
-      }
-    };
+    return decodeURIComponent(text);
   } catch {
-    return () => undefined;
+    return '';
   }
 }
 
@@ -125,16 +121,14 @@ function prepare(index, names, engineZones) {
     return rows;
   };
 
-  const nameOfCountry = countryNamer();
   const countries = new Map();
   for (const [code, name, numbers, aliases] of index.countries) {
     if (typeof code !== 'string' || typeof name !== 'string') continue;
-    const shownName = nameOfCountry(code) ?? name;
     const otherNames = Array.isArray(aliases) ? aliases.filter((alias) => typeof alias === 'string') : [];
     countries.set(code, {
       code: code.toLowerCase(),
-      keys: [...new Set([name, shownName, ...otherNames].map(normalize))],
-      text: shownName,
+      keys: [...new Set([name, ...otherNames].map(normalize))],
+      text: name,
       rows: rowsOf(numbers, ownRows),
     });
   }
@@ -160,7 +154,7 @@ function prepare(index, names, engineZones) {
   const cityStarts = [0];
   for (let at = index.cities.indexOf('\n'); at >= 0; at = index.cities.indexOf('\n', at + 1)) cityStarts.push(at + 1);
   return {
-    zoneNames, countries, abbreviations, offsetRows, ownRows, nameOfCountry,
+    zoneNames, countries, abbreviations, offsetRows, ownRows,
     cityText: index.cities, cityStarts: Int32Array.from(cityStarts), cities: new Map(), starts: Int32Array.from(starts), hay,
     engineZones, offsets: { at: NaN, byZone: new Map() },
   };
@@ -172,12 +166,11 @@ function readCity(prepared, number) {
   const { cityText, cityStarts } = prepared;
   const start = cityStarts[number];
   const line = start === undefined ? '' : cityText.slice(start, (cityStarts[number + 1] ?? cityText.length + 1) - 1);
-  const [name, code, zone] = line.split('\t');
+  const [encoded, code, zone] = line.split('\t');
+  const name = cityName(encoded);
   const rows = prepared.ownRows[Number(zone)];
   if (!name || !code || !Number.isInteger(Number(zone)) || !rows?.length) return null;
-  // A country the tz database has no line for (Kosovo) still reads by its name.
-  const country = prepared.countries.get(code)?.text ?? prepared.nameOfCountry(code) ?? code;
-  return { rows, text: name + ', ' + country };
+  return { rows, text: name + ', ' + (prepared.countries.get(code)?.text ?? code) };
 }
 
 function cityOn(prepared, number) {

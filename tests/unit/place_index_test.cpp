@@ -45,7 +45,7 @@ constexpr const char *k_zone_tab = "# comment\n"
                                    "AE,OM\t+2518+05518\tAsia/Dubai\n";
 
 constexpr const char *k_iso3166_tab = "#code\tname\nUS\tUnited States\nIN\tIndia\nAE\tUnited Arab "
-                                      "Emirates\nOM\tOman\n";
+                                      "Emirates\nOM\tOman\nGB\tBritain (UK)\n";
 
 place_gen::tz_source fixture_source() {
   place_gen::tz_source source;
@@ -194,11 +194,14 @@ TEST(place_index, countries_cities_and_duplicate_names) {
                      "Springfield\tSpringfield\tUS\t110000\tAmerica/Los_Angeles\n"
                      "Zürich\tZurich\tCH\t341730\tEurope/Zurich\n"
                      "Mañana\tManyana\tUS\t50000\tAmerica/New_York\n"
+                     "Chikmagalūr\tChikmagalur\tIN\t40000\tAsia/Kolkata\n"
+                     "100% Town\t100 Town\tUS\t30000\tAmerica/New_York\n"
                      "Pristina\tPristina\tXK\t550000\tEurope/Belgrade\n"
+                     "Cardiff\tCardiff\tGB\t350000\tEurope/London\n"
                      "Hamlet\tHamlet\tUS\t900\tAmerica/New_York\n"
                      "broken line\tUS\n"
                      "Nowhere\tNowhere\tUS\tmany\tAmerica/New_York\n"),
-      {{"US", {"USA"}}, {"XK", {"Kosovo"}}});
+      {{"US", {"USA", "United States"}}, {"XK", {"Kosovo"}}, {"AE", {"Emirates"}}});
   // Zones are numbered in name order: Los_Angeles 0, New_York 1, Calcutta 2, Dubai 3, Kolkata 4,
   // ...
   const struct {
@@ -214,7 +217,11 @@ TEST(place_index, countries_cities_and_duplicate_names) {
       {"a zone of two countries is in each", "[\"OM\",\"Oman\",[3],[]]", true},
       {"a country's zone keeps the spelling of its table", "[\"IN\",\"India\",[2],[]]", true},
       {"a country without a table line is served by its cities' zones",
-       "[\"XK\",\"XK\",[6],[\"Kosovo\"]]", true},
+       "[\"XK\",\"Kosovo\",[6],[]]", true},
+      {"a country by its English name, the tables' own and the other names after it",
+       "[\"AE\",\"United Arab Emirates\",[3],[\"Emirates\"]]", true},
+      {"a country whose English name is not the tables' own",
+       "[\"GB\",\"United Kingdom\",[7],[\"Britain (UK)\"]]", true},
       {"ambiguous abbreviation keeps its zones", "[\"PST\",[0]]", true},
       {"an offset and its zones", "[330,[4]]", true},
       {"a city in a zone reached through links", "Mumbai\\tIN\\t4\\n", true},
@@ -223,9 +230,11 @@ TEST(place_index, countries_cities_and_duplicate_names) {
       {"one name in two zones, in each", "Springfield\\tUS\\t1\\n", true},
       {"one name in two zones, in each (second)", "Springfield\\tUS\\t0\\n", true},
       {"an accented name keeps its spelling, as an escape", "Z\\u00fcrich\\tCH\\t8\\n", true},
+      {"a character above U+00FF is percent-encoded", "\\nChikmagal%C5%ABr\\tIN\\t4\\n", true},
+      {"and so is a percent sign", "\\n100%25 Town\\tUS\\t1\\n", true},
       {"names folded for search line for line, the ASCII one only when it folds otherwise",
-       "\"cityKeys\":\"\\nmumbai\\nsan francisco\\npristina\\nzurich\\nspringfield\\nspringfield\\n"
-       "manana\\tmanyana\\n\"",
+       "\"cityKeys\":\"\\nmumbai\\nsan francisco\\npristina\\ncardiff\\nzurich\\nspringfield\\nspringfield\\n"
+       "manana\\tmanyana\\nchikmagalur\\n100 town\\n\"",
        true},
       {"small places are left out", "Hamlet", false},
       {"unreadable lines are left out", "Nowhere", false},
@@ -333,10 +342,11 @@ TEST(place_index, english_names_find_the_city_beside_its_own_name) {
 TEST(place_index, names_cannot_break_out_of_their_string) {
   const auto source = fixture_source();
   const auto index = place_gen::write_place_index(
-      source,
-      fixture_cities("Quote\" \\ \xE2\x80\xA8</script>\tQuote\tUS\t50000\tAmerica/New_York\n"));
-  EXPECT_NE(index.find("Quote\\\" \\\\ \\u2028\\u003c/script\\u003e\\tUS"), std::string::npos)
-      << index;
+      source, fixture_cities("Quote\" \\ \xE2\x80\xA8</script>\tQuote\tUS\t50000\tAmerica/New_York\n"),
+      {{"US", {"Alias\" \\ \xE2\x80\xA8</script>"}}});
+  for (const std::string_view escaped : {"Quote\\\" \\\\ %E2%80%A8\\u003c/script\\u003e\\tUS",
+                                         "\"Alias\\\" \\\\ \\u2028\\u003c/script\\u003e\""})
+    EXPECT_NE(index.find(escaped), std::string::npos) << escaped << " in " << index;
   for (const std::string_view raw : {"</script", "\xE2\x80\xA8"})
     EXPECT_EQ(index.find(raw), std::string::npos) << "a raw " << raw << " in " << index;
 }

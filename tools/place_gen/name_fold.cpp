@@ -34,6 +34,10 @@ const char16_t *spelled_out(UChar32 c) {
     return u"th";
   case u'ı':
     return u"i";
+  case u'ħ':
+    return u"h";
+  case u'ə':
+    return u"e";
   default:
     return nullptr;
   }

@@ -1,5 +1,6 @@
 #include "place_index.h"
 
+#include "country_name.h"
 #include "name_fold.h"
 
 #include "script_json.h"
@@ -21,6 +22,28 @@ std::string literal(const nlohmann::json &value) {
 std::string resolved(const tz_source &source, const std::string &zone) {
   const auto link = source.links.find(zone);
   return link == source.links.end() ? zone : link->second;
+}
+
+// A city's name with every character above U+00FF, and "%", percent-encoded as UTF-8: the
+// engines keep a text that holds any wider character at two bytes for every character, and the
+// cities' text is the index's largest by far.
+std::string one_byte_name(const std::string &name) {
+  static constexpr char k_hex[] = "0123456789ABCDEF";
+  std::string out;
+  bool wide = false;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    // A lead byte decides for its whole character: 0xC2 and 0xC3 lead U+0080 to U+00FF.
+    if (byte >= 0xC0)
+      wide = byte > 0xC3;
+    else if (byte < 0x80)
+      wide = c == '%';
+    if (wide)
+      out += {'%', k_hex[byte >> 4], k_hex[byte & 0xF]};
+    else
+      out += c;
+  }
+  return out;
 }
 
 // Names keep to the characters a line of the index can carry.
@@ -134,14 +157,25 @@ std::string write_place_index(const tz_source &source, std::vector<city> cities,
   std::string out = "export default {\n\"zones\":" + table.json() + ",\n\"countries\":[";
   bool first = true;
   for (const auto &[code, zones] : countries) {
-    const auto name = source.country_names.find(code);
-    std::string other_names = "[";
+    // Shown by its English name; the tz tables' own name, when another, still finds it.
+    const auto listed = source.country_names.find(code);
+    const std::string tables_name = listed == source.country_names.end() ? "" : listed->second;
+    std::string name = english_country_name(code);
+    if (name.empty())
+      name = tables_name.empty() ? code : tables_name;
+    std::vector<std::string> others;
+    const auto add_other = [&](const std::string &other) {
+      if (!other.empty() && other != name && std::ranges::find(others, other) == others.end())
+        others.push_back(other);
+    };
+    add_other(tables_name);
     if (const auto found = aliases.find(code); found != aliases.end())
-      for (const auto &alias : found->second)
-        other_names += (other_names.size() > 1 ? "," : "") + literal(alias);
-    out += (first ? "\n[" : ",\n[") + literal(code) + "," +
-           literal(name == source.country_names.end() ? code : name->second) +
-           "," + json_indices(zones, table) + "," + other_names + "]]";
+      std::ranges::for_each(found->second, add_other);
+    std::string other_names = "[";
+    for (const auto &other : others)
+      other_names += (other_names.size() > 1 ? "," : "") + literal(other);
+    out += (first ? "\n[" : ",\n[") + literal(code) + "," + literal(name) + "," +
+           json_indices(zones, table) + "," + other_names + "]]";
     first = false;
   }
   out += "],\n\"abbreviations\":[";
@@ -164,7 +198,7 @@ std::string write_place_index(const tz_source &source, std::vector<city> cities,
   std::string lines;
   std::string keys = "\n";
   for (const auto &c : cities) {
-    lines += c.name + '\t' + c.country + '\t' + std::to_string(table[c.zone]) + '\n';
+    lines += one_byte_name(c.name) + '\t' + c.country + '\t' + std::to_string(table[c.zone]) + '\n';
     const auto key = fold_name(c.name);
     keys += key;
     if (!c.ascii_name.empty() && c.ascii_name != c.name)

@@ -20,11 +20,12 @@ std::string write_zone_links(const tz_source &source);
 // and as `edition` the tz database edition it was read from.
 std::string write_zone_abbreviations(const tz_source &source);
 
-// The page's module of places: zones, countries with their zones (as the tz tables spell them)
-// and the other names people use for them, time
-// abbreviations and offsets from UTC (in minutes) in use today with their zones, and cities with
-// their country and zone, most populous first, with their names folded for search (fold_name). A name given twice in one zone is kept once, for its
-// most populous place.
+// The page's module of places: zones; countries by their English names with their zones (as the
+// tz tables spell them) and the other names people use for them, the tables' own among them; time
+// abbreviations and offsets from UTC (in minutes) in use today with their zones; and cities with
+// their country and zone, most populous first, with their names folded for search (fold_name).
+// City names carry their characters above U+00FF, and "%", percent-encoded. A name given twice in
+// one zone is kept once, for its most populous place.
 std::string write_place_index(const tz_source &source, std::vector<city> cities,
                               const country_aliases &aliases = {});
 
