@@ -22,9 +22,27 @@ const finder = makeFinder(placeIndex, naming, zones);
 const listed = new Set(zones);
 
 const cityName = (tz) => cityOf(naming.current.get(tz) ?? tz);
+
+// The engine's collation, which orders the board's rows, orders printable ASCII like this, letters
+// blind to case, and lower case before upper where nothing else differs. Zones' city names are
+// ASCII: comparing them here keeps ICU's collation data out of the provider. Any other text asks
+// a collator, made when first needed.
+const ASCII_ORDER = " _-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$0123456789abcdefghijklmnopqrstuvwxyz";
+let collator = null;
+function collate(a, b) {
+  if (!/^[\x20-\x7e]*$/.test(a + b)) return (collator ??= new Intl.Collator()).compare(a, b);
+  const length = Math.min(a.length, b.length);
+  for (let i = 0; i < length; i++) {
+    const difference = ASCII_ORDER.indexOf(a[i].toLowerCase()) - ASCII_ORDER.indexOf(b[i].toLowerCase());
+    if (difference !== 0) return Math.sign(difference);
+  }
+  if (a.length !== b.length) return a.length < b.length ? -1 : 1;
+  for (let i = 0; i < length; i++) if (a[i] !== b[i]) return a[i] > b[i] ? -1 : 1;
+  return 0;
+}
+
 // The board's own order of rows: by today's city name, then by identifier as the engine lists them.
-const collator = new Intl.Collator();
-const boardOrder = (a, b) => collator.compare(cityName(a), cityName(b)) || (a < b ? -1 : a > b ? 1 : 0);
+const boardOrder = (a, b) => collate(cityName(a), cityName(b)) || (a < b ? -1 : a > b ? 1 : 0);
 
 // Rows found by a whole name lead, their own names before places, then whole codes, then rows
 // found by their own names, then rows found through a place.

@@ -101,6 +101,16 @@ test('GNOME Shell: the provider starts on the first query and answers places, ti
   assert.ok(bus.b.providerPid() > 0, 'the provider was started by the bus');
 });
 
+test('results of one rank come in the board\'s order, by the collation of their city names', () => {
+  const collator = new Intl.Collator('en');
+  const city = (id) => id.split('/').pop().replace(/_/g, ' ');
+  for (const query of ['port', 'america']) {
+    const { ids } = bus.b.client('shell', JSON.stringify(terms(query)));
+    assert.equal(ids.length, 5, query);
+    assert.deepEqual(ids, [...ids].sort((a, b) => collator.compare(city(a), city(b))), query);
+  }
+});
+
 test('KRunner: the runner answers the same, and offers Copy beside the default action', () => {
   for (const one of CASES) {
     const before = seconds();
