@@ -9,7 +9,7 @@ const MIN_CITY_QUERY = 3;
 const LETTER_FOLDS = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', ð: 'd', þ: 'th', ı: 'i', ħ: 'h', ə: 'e' };
 
 // Case, accents and punctuation never decide a match: "Zürich", "zurich" and "ZURICH" are one.
-// The place index carries its city names folded this way already, by fold_name in place_gen.
+// The place index carries its city and country names folded this way already, by fold_name in place_gen.
 export function normalize(text) {
   // Zone identifiers and most of what people type are plain ASCII: nothing to take off or fold.
   if (/^[\x20-\x7e]*$/.test(text)) return text.toLowerCase().replace(/['`]/g, '').replace(/[^a-z0-9]+/g, ' ').trim();
@@ -122,12 +122,12 @@ function prepare(index, names, engineZones) {
   };
 
   const countries = new Map();
-  for (const [code, name, numbers, aliases] of index.countries) {
+  // The index folds each country's names for search, as it does the cities'.
+  for (const [code, name, numbers, keys] of index.countries) {
     if (typeof code !== 'string' || typeof name !== 'string') continue;
-    const otherNames = Array.isArray(aliases) ? aliases.filter((alias) => typeof alias === 'string') : [];
     countries.set(code, {
       code: code.toLowerCase(),
-      keys: [...new Set([name, ...otherNames].map(normalize))],
+      keys: Array.isArray(keys) ? keys.filter((key) => typeof key === 'string') : [],
       text: name,
       rows: rowsOf(numbers, ownRows),
     });

@@ -213,15 +213,15 @@ TEST(place_index, countries_cities_and_duplicate_names) {
        "\"zones\":[\"America/Los_Angeles\",\"America/New_York\",\"Asia/Calcutta\","
        "\"Asia/Dubai\",\"Asia/Kolkata\",\"Asia/Tokyo\"",
        true},
-      {"a country of two zones lists both", "[\"US\",\"United States\",[0,1],[\"USA\"]]", true},
-      {"a zone of two countries is in each", "[\"OM\",\"Oman\",[3],[]]", true},
-      {"a country's zone keeps the spelling of its table", "[\"IN\",\"India\",[2],[]]", true},
+      {"a country of two zones lists both", "[\"US\",\"United States\",[0,1],[\"united states\",\"usa\"]]", true},
+      {"a zone of two countries is in each", "[\"OM\",\"Oman\",[3],[\"oman\"]]", true},
+      {"a country's zone keeps the spelling of its table", "[\"IN\",\"India\",[2],[\"india\"]]", true},
       {"a country without a table line is served by its cities' zones",
-       "[\"XK\",\"Kosovo\",[6],[]]", true},
-      {"a country by its English name, the tables' own and the other names after it",
-       "[\"AE\",\"United Arab Emirates\",[3],[\"Emirates\"]]", true},
+       "[\"XK\",\"Kosovo\",[6],[\"kosovo\"]]", true},
+      {"a country by its English name, found by every name folded once",
+       "[\"AE\",\"United Arab Emirates\",[3],[\"united arab emirates\",\"emirates\"]]", true},
       {"a country whose English name is not the tables' own",
-       "[\"GB\",\"United Kingdom\",[7],[\"Britain (UK)\"]]", true},
+       "[\"GB\",\"United Kingdom\",[7],[\"united kingdom\",\"britain uk\"]]", true},
       {"ambiguous abbreviation keeps its zones", "[\"PST\",[0]]", true},
       {"an offset and its zones", "[330,[4]]", true},
       {"a city in a zone reached through links", "Mumbai\\tIN\\t4\\n", true},
@@ -340,12 +340,12 @@ TEST(place_index, english_names_find_the_city_beside_its_own_name) {
 }
 
 TEST(place_index, names_cannot_break_out_of_their_string) {
-  const auto source = fixture_source();
+  auto source = fixture_source();
+  source.country_names["QZ"] = "Land\" \\ \xE2\x80\xA8</script>";
   const auto index = place_gen::write_place_index(
-      source, fixture_cities("Quote\" \\ \xE2\x80\xA8</script>\tQuote\tUS\t50000\tAmerica/New_York\n"),
-      {{"US", {"Alias\" \\ \xE2\x80\xA8</script>"}}});
-  for (const std::string_view escaped : {"Quote\\\" \\\\ %E2%80%A8\\u003c/script\\u003e\\tUS",
-                                         "\"Alias\\\" \\\\ \\u2028\\u003c/script\\u003e\""})
+      source, fixture_cities("Quote\" \\ \xE2\x80\xA8</script>\tQuote\tQZ\t50000\tAmerica/New_York\n"));
+  for (const std::string_view escaped : {"Quote\\\" \\\\ %E2%80%A8\\u003c/script\\u003e\\tQZ",
+                                         "\"Land\\\" \\\\ \\u2028\\u003c/script\\u003e\""})
     EXPECT_NE(index.find(escaped), std::string::npos) << escaped << " in " << index;
   for (const std::string_view raw : {"</script", "\xE2\x80\xA8"})
     EXPECT_EQ(index.find(raw), std::string::npos) << "a raw " << raw << " in " << index;

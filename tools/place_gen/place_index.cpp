@@ -157,25 +157,28 @@ std::string write_place_index(const tz_source &source, std::vector<city> cities,
   std::string out = "export default {\n\"zones\":" + table.json() + ",\n\"countries\":[";
   bool first = true;
   for (const auto &[code, zones] : countries) {
-    // Shown by its English name; the tz tables' own name, when another, still finds it.
+    // Shown by its English name, found by that, the tz tables' own and the other names people
+    // use, each folded for search as the cities' names are.
     const auto listed = source.country_names.find(code);
     const std::string tables_name = listed == source.country_names.end() ? "" : listed->second;
     std::string name = english_country_name(code);
     if (name.empty())
       name = tables_name.empty() ? code : tables_name;
-    std::vector<std::string> others;
-    const auto add_other = [&](const std::string &other) {
-      if (!other.empty() && other != name && std::ranges::find(others, other) == others.end())
-        others.push_back(other);
+    std::vector<std::string> keys;
+    const auto add_key = [&keys](const std::string &other) {
+      const auto key = fold_name(other);
+      if (!key.empty() && std::ranges::find(keys, key) == keys.end())
+        keys.push_back(key);
     };
-    add_other(tables_name);
+    add_key(name);
+    add_key(tables_name);
     if (const auto found = aliases.find(code); found != aliases.end())
-      std::ranges::for_each(found->second, add_other);
-    std::string other_names = "[";
-    for (const auto &other : others)
-      other_names += (other_names.size() > 1 ? "," : "") + literal(other);
+      std::ranges::for_each(found->second, add_key);
+    std::string key_list = "[";
+    for (const auto &key : keys)
+      key_list += (key_list.size() > 1 ? "," : "") + literal(key);
     out += (first ? "\n[" : ",\n[") + literal(code) + "," + literal(name) + "," +
-           json_indices(zones, table) + "," + other_names + "]]";
+           json_indices(zones, table) + "," + key_list + "]]";
     first = false;
   }
   out += "],\n\"abbreviations\":[";
