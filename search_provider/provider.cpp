@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <unistd.h>
 
@@ -27,6 +28,24 @@ std::vector<module_source> provider_modules() {
   modules.emplace_back("answers.js", std::string(scripts::answers_js));
   return modules;
 }
+
+namespace {
+
+// The table's compressed streams are read once, at load; the pages of the executable that hold
+// them go back to the page cache rather than stay mapped through the idle minute. They are never
+// written, so a later read would only map them again.
+void release_streams(std::span<const shell::asset_entry> entries) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  for (const auto &entry : entries) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(entry.stored.data());
+    const auto start = (begin + page - 1) & ~(page - 1);
+    const auto end = (begin + entry.stored.size()) & ~(page - 1);
+    if (end > start)
+      madvise(reinterpret_cast<void *>(start), end - start, MADV_DONTNEED);
+  }
+}
+
+} // namespace
 
 int run_provider(const std::filesystem::path &exe_folder) {
   use_zone_rules_in_process(
@@ -49,6 +68,7 @@ int run_provider(const std::filesystem::path &exe_folder) {
   // The modules' text, a megabyte of it, and what reading it took are free now; the heap keeps
   // such pages unless asked, and the provider lives on for its idle minute.
   malloc_trim(0);
+  release_streams(page_assets());
   if (!engine) {
     std::fprintf(stderr, "horalo-search-provider: cannot load the answers: %s\n", failure.c_str());
     return 101;
