@@ -2,7 +2,7 @@
 // it too. It finds zones by today's and old zone names, countries, cities, time abbreviations and
 // offsets from UTC, in the engine's list of zones.
 
-import { cityOf, offsetMinutesAt, utcOffsetText } from './zone_time.js';
+import { cityOf, knownZone, offsetMinutesAt, utcOffsetText } from './zone_time.js';
 
 // A short prefix matches thousands of towns; from three letters on the cities take part.
 const MIN_CITY_QUERY = 3;
@@ -81,18 +81,11 @@ function prepare(index, names, engineZones) {
     const entry = byShown.get(target);
     if (entry && !listed.has(name) && name !== entry.tz) entry.old.push({ key: normalize(name), text: cityOf(name) });
   }
-  // The engine's own spelling of a zone it lists under another name: the tz database's
-  // Africa/Asmara is the engine's Africa/Asmera, Pacific/Chuuk its Pacific/Truk.
-  const engineSpelling = (zone) => {
-    try {
-      return new Intl.DateTimeFormat('en-US', { timeZone: zone }).resolvedOptions().timeZone;
-    } catch {
-      return null;
-    }
-  };
+  // The engine's own spelling (knownZone) of a zone it lists under another name: the tz
+  // database's Africa/Asmara is the engine's Africa/Asmera, Pacific/Chuuk its Pacific/Truk.
   // Some engines answer for a zone under the name asked for, whichever of its names it is; only the
   // others need asking zone by zone, a formatter each, for their own spelling.
-  const spellsAsAsked = ['Asia/Calcutta', 'Asia/Kolkata'].every((zone) => engineSpelling(zone) === zone);
+  const spellsAsAsked = ['Asia/Calcutta', 'Asia/Kolkata'].every((zone) => knownZone(zone) === zone);
   // A country's or a city's zone is its own row, or the row that keeps its clock. A zone found
   // under the engine's spelling lends that row its name too, so "Chuuk" finds the engine's Truk.
   const byTz = new Map(zoneNames.map((entry) => [entry.tz, entry]));
@@ -100,7 +93,7 @@ function prepare(index, names, engineZones) {
     if (typeof zone !== 'string') return [];
     const exact = exactRows.get(zone);
     if (exact) return exact;
-    const spelled = spellsAsAsked ? undefined : exactRows.get(engineSpelling(zone));
+    const spelled = spellsAsAsked ? undefined : exactRows.get(knownZone(zone));
     for (const tz of spelled ?? []) {
       const entry = byTz.get(tz);
       const key = normalize(zone);

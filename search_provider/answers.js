@@ -16,7 +16,8 @@ const HOURS_24 = Object.freeze({ hour: '2-digit', minute: '2-digit', hour12: fal
 const DAY = Object.freeze({ weekday: 'short', day: 'numeric', month: 'short' });
 
 const zones = Intl.supportedValuesOf('timeZone');
-const here = Intl.DateTimeFormat().resolvedOptions().timeZone;
+// In the locale every other formatter here uses, so the engine reads one locale's data.
+const here = new Intl.DateTimeFormat('en-GB').resolvedOptions().timeZone;
 const naming = nameZones({ zones: () => zones });
 const finder = makeFinder(placeIndex, naming, zones);
 const listed = new Set(zones);
