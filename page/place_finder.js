@@ -138,27 +138,35 @@ function prepare(index, names, engineZones) {
 
   // Every city's names, folded by the index, on its line of one long text, so a keystroke is a few
   // string searches instead of a walk over tens of thousands of names. A city is read from its
-  // line only when a search finds it.
+  // line only when a search finds it: both texts' lines are found by their line breaks, so that the
+  // index's text is not copied into tens of thousands of strings of which a search reads a handful.
   const hay = typeof index.cityKeys === 'string' && index.cityKeys.startsWith('\n') ? index.cityKeys : '\n';
-  const starts = [];
-  for (let at = 0; at >= 0 && at < hay.length - 1; at = hay.indexOf('\n', at + 1)) starts.push(at);
-  // The cities' own lines are found the same way, so that the index's text is not copied into
-  // tens of thousands of strings of which a search reads a handful.
-  const cityStarts = [0];
-  for (let at = index.cities.indexOf('\n'); at >= 0; at = index.cities.indexOf('\n', at + 1)) cityStarts.push(at + 1);
   return {
     zoneNames, countries, abbreviations, offsetRows, ownRows,
-    cityText: index.cities, cityStarts: Int32Array.from(cityStarts), cities: new Map(), starts: Int32Array.from(starts), hay,
+    cityText: index.cities, cityEnds: lineEnds(index.cities), cities: new Map(), keyStarts: lineEnds(hay), hay,
     engineZones, offsets: { at: NaN, byZone: new Map() },
   };
+}
+
+// Where each line of `text` ends: its line breaks, and its end when no break closes the last line.
+// A line of the cities' keys starts at the break before it. Counted first, so the positions go
+// straight into their typed array.
+function lineEnds(text) {
+  let count = text.endsWith('\n') ? 0 : 1;
+  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) count += 1;
+  const ends = new Int32Array(count);
+  let n = 0;
+  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) ends[n++] = at;
+  if (n < count) ends[n] = text.length;
+  return ends;
 }
 
 // The city on a line of the index, as its rows and the text found through it, or null when the
 // line is unreadable or its zone has no row in the list.
 function readCity(prepared, number) {
-  const { cityText, cityStarts } = prepared;
-  const start = cityStarts[number];
-  const line = start === undefined ? '' : cityText.slice(start, (cityStarts[number + 1] ?? cityText.length + 1) - 1);
+  const { cityText, cityEnds } = prepared;
+  const end = cityEnds[number];
+  const line = end === undefined ? '' : cityText.slice(number > 0 ? cityEnds[number - 1] + 1 : 0, end);
   const [encoded, code, zone] = line.split('\t');
   const name = cityName(encoded);
   const rows = prepared.ownRows[Number(zone)];
@@ -173,12 +181,12 @@ function cityOn(prepared, number) {
 }
 
 function cityAt(prepared, position) {
-  const { starts } = prepared;
+  const { keyStarts } = prepared;
   let low = 0;
-  let high = starts.length - 1;
+  let high = keyStarts.length - 1;
   while (low < high) {
     const middle = (low + high + 1) >> 1;
-    if (starts[middle] <= position) low = middle;
+    if (keyStarts[middle] <= position) low = middle;
     else high = middle - 1;
   }
   return low;
