@@ -62,9 +62,9 @@ function shortWeekday(wall) {
   return WEEKDAY_NAMES[weekdayOf(wall)].slice(0, 3);
 }
 
-// Gives the board { toggle() }.
-export function setUp(board) {
-  const { header, plannerButton } = board.elements;
+// Gives the board { toggle() }; `plannerButton` is the control that opens and closes it.
+export function setUp(board, plannerButton) {
+  const { header } = board.elements;
   const panel = document.createElement('section');
   panel.id = 'meeting-planner';
   panel.className = 'planner';

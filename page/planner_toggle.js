@@ -4,7 +4,7 @@
 import { addStyles } from './feature_styles.js';
 
 addStyles(`
-/* After the big time in the Tab order, drawn at the header's top left. */
+/* Drawn at the header's top left. */
 .planner-toggle { top: 0.75rem; left: 1.5rem; right: auto; }
 `);
 
@@ -18,13 +18,23 @@ export function setUp(board) {
 
   function toggle() {
     planner ??= import('./meeting_planner.js').then((module) => {
-      view = module.setUp(board);
+      view = module.setUp(board, button);
       return view;
     });
     planner.then((shown) => shown.toggle()).catch(() => {});
   }
 
-  board.elements.plannerButton.addEventListener('click', toggle);
+  // After the big time in the Tab order, at the header's end.
+  const button = document.createElement('div');
+  button.id = 'open-planner';
+  button.className = 'reset-now planner-toggle';
+  button.setAttribute('role', 'button');
+  button.tabIndex = 0;
+  button.setAttribute('aria-expanded', 'false');
+  button.textContent = 'Meeting planner';
+  board.elements.header.append(button);
+
+  button.addEventListener('click', toggle);
   window.addEventListener('keydown', (e) => {
     if (typeof e.key !== 'string' || e.key.toLowerCase() !== PLANNER_KEY) return;
     if (!(e.ctrlKey || e.metaKey) || e.altKey || e.shiftKey) return;

@@ -1,20 +1,12 @@
 // The application's own menu, as desktop applications have it: a button in the title bar (and F10
 // anywhere) opens "Keyboard Shortcuts" and "About Horalo". In an ordinary browser, where the title
-// bar is hidden, F10 opens it at the top right. Both dialogs take the rename dialog's look, its
-// rules repeated here so that the label dialog stays the one .rename-modal.
+// bar is hidden, F10 opens it at the top right. Both dialogs take the board's dialog look.
 
 import { addStyles } from './feature_styles.js';
 
 addStyles(`
 .primary-menu { position: fixed; top: 36px; right: 8px; left: auto; }
-.primary-dialog {
-  background: var(--bg); border: 1px solid var(--border); border-radius: 16px; padding: 24px;
-  width: 420px; max-width: calc(100vw - 32px); max-height: calc(100vh - 64px); overflow-y: auto;
-  box-shadow: 0 20px 60px rgba(0, 0, 0, 0.2); opacity: 0; transform: scale(0.9);
-  transition: opacity 0.3s cubic-bezier(0.4, 0, 0.2, 1), transform 0.3s cubic-bezier(0.4, 0, 0.2, 1);
-}
-.rename-overlay.active .primary-dialog { opacity: 1; transform: scale(1); }
-@media (prefers-reduced-motion: reduce) { .primary-dialog { transition: none; } }
+.primary-dialog { width: 420px; max-width: calc(100vw - 32px); max-height: calc(100vh - 64px); overflow-y: auto; }
 .primary-dialog-body { font-size: 0.85rem; font-weight: 200; color: var(--accent); margin-bottom: 20px; line-height: 1.5; }
 .primary-dialog-body p { margin: 0 0 8px; }
 .primary-dialog-body a { color: var(--accent); }
@@ -93,6 +85,11 @@ async function pageData() {
   return { cities, countries, edition };
 }
 
+const MENU_BUTTON =
+  '<div class="titlebar-button" id="titlebar-menu" role="button" tabindex="0" aria-label="Main menu" ' +
+    'aria-haspopup="menu" aria-controls="primary-menu" aria-expanded="false" aria-keyshortcuts="F10">' +
+    '<svg width="12" height="10" aria-hidden="true"><path d="M 0,1.5 H 12 M 0,5 H 12 M 0,8.5 H 12"/></svg></div>';
+
 function ask(bridge, op) {
   if (!bridge) return Promise.resolve('');
   return new Promise((resolve) => resolve(bridge.invoke(op)))
@@ -101,7 +98,9 @@ function ask(bridge, op) {
 
 export function setUp(board) {
   const { bridge } = board;
-  const button = board.elements.primaryMenuButton;
+  // First in the title bar, in the native window only.
+  board.elements.titleBar?.insertAdjacentHTML('afterbegin', MENU_BUTTON);
+  const button = board.elements.titleBar ? document.getElementById('titlebar-menu') : null;
 
   const menu = element('div', 'custom-context-menu primary-menu');
   menu.id = 'primary-menu';
@@ -124,7 +123,7 @@ export function setUp(board) {
   document.body.append(menu);
 
   const overlay = element('div', 'rename-overlay');
-  const dialog = element('div', 'primary-dialog');
+  const dialog = element('div', 'dialog-card primary-dialog');
   dialog.setAttribute('role', 'dialog');
   dialog.setAttribute('aria-modal', 'true');
   dialog.setAttribute('aria-labelledby', 'primary-dialog-title');

@@ -22,7 +22,11 @@ const SETTLE_MS = 500;
 
 export function setUp(board) {
   // The live region is in the document from the start, so screen readers watch it before it speaks.
-  const announcer = document.getElementById('time-announcer');
+  const announcer = document.createElement('div');
+  announcer.id = 'time-announcer';
+  announcer.className = 'visually-hidden';
+  announcer.setAttribute('role', 'status');
+  document.body.append(announcer);
   const { mainTime, mainDate } = board.elements;
   let settleTimer = null;
 

@@ -102,7 +102,7 @@ function clockText(minutes, options) {
 }
 
 const DIALOG_MARKUP =
-  '<div class="hours-modal" role="dialog" aria-modal="true" aria-labelledby="hours-title">' +
+  '<div class="dialog-card hours-modal" role="dialog" aria-modal="true" aria-labelledby="hours-title">' +
     '<div id="hours-title" class="rename-title">Working Hours</div>' +
     '<div class="hours-times">' +
       '<label>Start<div class="rename-input-wrap"><input type="text" id="hours-start" autocomplete="off" spellcheck="false" aria-describedby="hours-note"></div></label>' +
