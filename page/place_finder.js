@@ -43,7 +43,7 @@ export function parseOffset(text) {
 
 // A city's name as the index's line carries it: characters above U+00FF and "%" are
 // percent-encoded there, which keeps the engines' copy of the cities' text at a byte a character.
-export function cityName(text) {
+export function cityLineName(text) {
   if (!text.includes('%')) return text;
   try {
     return decodeURIComponent(text);
@@ -168,7 +168,7 @@ function readCity(prepared, number) {
   const end = cityEnds[number];
   const line = end === undefined ? '' : cityText.slice(number > 0 ? cityEnds[number - 1] + 1 : 0, end);
   const [encoded, code, zone] = line.split('\t');
-  const name = cityName(encoded);
+  const name = cityLineName(encoded);
   const rows = prepared.ownRows[Number(zone)];
   if (!name || !code || !Number.isInteger(Number(zone)) || !rows?.length) return null;
   return { rows, text: name + ', ' + (prepared.countries.get(code)?.text ?? code) };

@@ -29,9 +29,10 @@ const cityName = (tz) => cityOf(naming.current.get(tz) ?? tz);
 // ASCII: comparing them here keeps ICU's collation data out of the provider. Any other text asks
 // a collator, made when first needed.
 const ASCII_ORDER = " _-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$0123456789abcdefghijklmnopqrstuvwxyz";
+const PRINTABLE_ASCII = /^[\x20-\x7e]*$/;
 let collator = null;
 function collate(a, b) {
-  if (!/^[\x20-\x7e]*$/.test(a + b)) return (collator ??= new Intl.Collator()).compare(a, b);
+  if (!PRINTABLE_ASCII.test(a) || !PRINTABLE_ASCII.test(b)) return (collator ??= new Intl.Collator()).compare(a, b);
   const length = Math.min(a.length, b.length);
   for (let i = 0; i < length; i++) {
     const difference = ASCII_ORDER.indexOf(a[i].toLowerCase()) - ASCII_ORDER.indexOf(b[i].toLowerCase());

@@ -61,14 +61,14 @@ test('the web engine folds typed names as the place index folds its city names',
     .split('\n').filter((line) => line && !line.startsWith('#')).map((line) => line.split('\t'));
   await withSession(desktop, async (page) => {
     const read = await settle(page, `(async () => {
-      const { normalize, cityName } = await import('/place_finder.js');
+      const { normalize, cityLineName } = await import('/place_finder.js');
       const index = (await import('/place_index.js')).default;
       const lines = index.cities.split('\\n').slice(0, -1);
       const keys = index.cityKeys.split('\\n').slice(1, -1);
       return {
         table: ${JSON.stringify(table.map(([name]) => name))}.map((name) => normalize(name)),
         lines: [lines.length, keys.length],
-        unlike: lines.map((line, n) => [cityName(line.split('\\t')[0]), keys[n].split('\\t')[0]])
+        unlike: lines.map((line, n) => [cityLineName(line.split('\\t')[0]), keys[n].split('\\t')[0]])
           .filter(([name, key]) => normalize(name) !== key).slice(0, 5),
       };
     })()`);

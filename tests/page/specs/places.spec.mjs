@@ -145,14 +145,14 @@ const FOLDED_NAMES = readFileSync(new URL('../../folded_names.tsv', import.meta.
 test('the search folds what is typed as the place index folds its city names', async ({ page }) => {
   await openBoard(page, { at: AT });
   const read = await page.evaluate(async (names) => {
-    const { normalize, cityName } = await import('/place_finder.js');
+    const { normalize, cityLineName } = await import('/place_finder.js');
     const index = (await import('/place_index.js')).default;
     const lines = index.cities.split('\n').slice(0, -1);
     const keys = index.cityKeys.split('\n').slice(1, -1);
     return {
       table: names.map((name) => normalize(name)),
       lines: [lines.length, keys.length],
-      unlike: lines.map((line, n) => [cityName(line.split('\t')[0]), keys[n].split('\t')[0]])
+      unlike: lines.map((line, n) => [cityLineName(line.split('\t')[0]), keys[n].split('\t')[0]])
         .filter(([name, key]) => normalize(name) !== key).slice(0, 5),
     };
   }, FOLDED_NAMES.map(([name]) => name));
