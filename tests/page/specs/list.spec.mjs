@@ -254,6 +254,19 @@ test('both font files load and the dark scheme recolours at once', async ({ page
   expect(await page.evaluate(() => window.sameDocument)).toBe(true);
 });
 
+test.describe('the page shows its list without the fonts', () => {
+  const answers = [['when they fail to load', (route) => route.abort()], ['when they never arrive', () => {}]];
+  for (const [when, answer] of answers) {
+    test(when, async ({ page }) => {
+      await page.route('**/*.woff2', answer);
+      // Fonts that never arrive hold back the window's load event for good.
+      await page.goto('/', { waitUntil: 'domcontentloaded' });
+      await expect(page.locator('.tz-row').first()).toBeVisible();
+      await expect(page.locator('#main-time')).not.toHaveText('00:00');
+    });
+  }
+});
+
 test('the formatter cache holds one formatter for any zone, whatever the board shows', async ({ page }) => {
   await openBoard(page, { at: Date.parse('2024-03-30T23:30:00Z') });
   const perZone = await page.evaluate(() => {
