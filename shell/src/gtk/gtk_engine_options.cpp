@@ -9,13 +9,16 @@
 namespace shell::gtk {
 namespace {
 
-constexpr std::string_view k_prefix = "JSC_";
+// JavaScriptCore's options, the GL probe the toolkit skips and the folder ICU takes its zone rules from.
+bool is_engine_variable(std::string_view name) {
+  return name.starts_with("JSC_") || name == "GDK_GL" || name == "ICU_TIMEZONE_FILES_DIR";
+}
 
 using options = std::map<std::string, std::string, std::less<>>;
 
 void add_option(options &found, std::string_view entry) {
   const std::size_t equals = entry.find('=');
-  if (entry.starts_with(k_prefix) && equals != std::string_view::npos)
+  if (equals != std::string_view::npos && is_engine_variable(entry.substr(0, equals)))
     found.emplace(entry.substr(0, equals), entry.substr(equals + 1));
 }
 
