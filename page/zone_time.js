@@ -112,6 +112,36 @@ export function cityOf(tz) {
   return tz.slice(tz.lastIndexOf('/') + 1).replace(/_/g, ' ');
 }
 
+// The engine's collation, by which the board orders its rows, orders printable ASCII like this,
+// letters blind to case; where nothing else differs, shorter text first, then lower case before
+// upper. Zones' city names are ASCII, so comparing them here keeps ICU's collation data out of the
+// page and its helpers; other text asks a collator, made when first needed.
+const ASCII_ORDER = " _-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$0123456789abcdefghijklmnopqrstuvwxyz";
+const ASCII_WEIGHT = new Uint8Array(128);
+for (let i = 0; i < ASCII_ORDER.length; i++) {
+  ASCII_WEIGHT[ASCII_ORDER.charCodeAt(i)] = i + 1;
+  ASCII_WEIGHT[ASCII_ORDER[i].toUpperCase().charCodeAt(0)] = i + 1;
+}
+let collator = null;
+const byCollator = (a, b) => (collator ??= new Intl.Collator()).compare(a, b);
+
+// Negative, zero or positive as city name `a` sorts before, with or after `b`.
+export function compareCityNames(a, b) {
+  const length = Math.min(a.length, b.length);
+  for (let i = 0; i < length; i++) {
+    const x = ASCII_WEIGHT[a.charCodeAt(i)];
+    const y = ASCII_WEIGHT[b.charCodeAt(i)];
+    // A character outside printable ASCII has no weight here.
+    if (!x || !y) return byCollator(a, b);
+    if (x !== y) return x - y;
+  }
+  const longer = a.length > b.length ? a : b;
+  for (let i = length; i < longer.length; i++) if (!ASCII_WEIGHT[longer.charCodeAt(i)]) return byCollator(a, b);
+  if (a.length !== b.length) return a.length - b.length;
+  for (let i = 0; i < length; i++) if (a[i] !== b[i]) return a[i] > b[i] ? -1 : 1;
+  return 0;
+}
+
 // A zone identifier's region: its first segment when it has more than one ("America"), else "".
 export function regionOf(tz) {
   const slash = tz.indexOf('/');

@@ -6,7 +6,7 @@ import { HOURS_12 } from './clock_format.js';
 import { WHOLE_CODE, WHOLE_NAME, makeFinder } from './place_finder.js';
 import { parseTimeEntry } from './time_parse.js';
 import { setUp as nameZones } from './zone_names.js';
-import { cityOf, offsetMinutesAt, offsetText, wallOf, zoneText } from './zone_time.js';
+import { cityOf, compareCityNames, offsetMinutesAt, offsetText, wallOf, zoneText } from './zone_time.js';
 
 // As many as the launchers show of one provider.
 const MAX_RESULTS = 5;
@@ -24,27 +24,8 @@ const listed = new Set(zones);
 
 const cityName = (tz) => cityOf(naming.current.get(tz) ?? tz);
 
-// The engine's collation, which orders the board's rows, orders printable ASCII like this, letters
-// blind to case, and lower case before upper where nothing else differs. Zones' city names are
-// ASCII: comparing them here keeps ICU's collation data out of the provider. Any other text asks
-// a collator, made when first needed.
-const ASCII_ORDER = " _-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$0123456789abcdefghijklmnopqrstuvwxyz";
-const PRINTABLE_ASCII = /^[\x20-\x7e]*$/;
-let collator = null;
-function collate(a, b) {
-  if (!PRINTABLE_ASCII.test(a) || !PRINTABLE_ASCII.test(b)) return (collator ??= new Intl.Collator()).compare(a, b);
-  const length = Math.min(a.length, b.length);
-  for (let i = 0; i < length; i++) {
-    const difference = ASCII_ORDER.indexOf(a[i].toLowerCase()) - ASCII_ORDER.indexOf(b[i].toLowerCase());
-    if (difference !== 0) return Math.sign(difference);
-  }
-  if (a.length !== b.length) return a.length < b.length ? -1 : 1;
-  for (let i = 0; i < length; i++) if (a[i] !== b[i]) return a[i] > b[i] ? -1 : 1;
-  return 0;
-}
-
 // The board's own order of rows: by today's city name, then by identifier as the engine lists them.
-const boardOrder = (a, b) => collate(cityName(a), cityName(b)) || (a < b ? -1 : a > b ? 1 : 0);
+const boardOrder = (a, b) => compareCityNames(cityName(a), cityName(b)) || (a < b ? -1 : a > b ? 1 : 0);
 
 // Rows found by a whole name lead, their own names before places, then whole codes, then rows
 // found by their own names, then rows found through a place.

@@ -115,3 +115,26 @@ test('names come from identifiers: the city is the last segment, the region the 
   }, cases);
   cases.forEach(([tz, city, region], i) => expect(read[i], tz).toEqual([city, region]));
 });
+
+test('city names compare as the engine\'s collation orders them, printable ASCII without asking it', async ({ page }) => {
+  await openBoard(page, { at: AT });
+  const disagreements = await page.evaluate(async () => {
+    const { compareCityNames } = await import('/zone_time.js');
+    const printable = Array.from({ length: 95 }, (_, i) => String.fromCharCode(32 + i));
+    const texts = [
+      ...printable,
+      'a', 'A', 'ab', 'aB', 'Ab', 'AB', 'abc', 'a b', 'a-b', 'a_b', "a'b", 'a1', 'a10', 'a9', 'Port of Spain', 'Port-au-Prince',
+      // Outside printable ASCII the collator decides.
+      'Zürich', 'Zurich', 'Zulu', 'Ålesund', 'Aalborg', 'ab\u0301', 'ab\u200b', 'a\u00e9', 'tab\there',
+    ];
+    const collator = new Intl.Collator();
+    const found = [];
+    for (const a of texts) {
+      for (const b of texts) {
+        if (Math.sign(compareCityNames(a, b)) !== Math.sign(collator.compare(a, b))) found.push([a, b]);
+      }
+    }
+    return found;
+  });
+  expect(disagreements).toEqual([]);
+});
