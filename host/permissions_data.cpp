@@ -31,7 +31,7 @@ constexpr auto k_denied =
 constexpr auto k_plugin_scopes =
     shell::resolve_plugin_scopes<shell::count_plugin_scopes(k_local_main)>(k_local_main);
 
-static_assert(k_allowed.size() == 97);
+static_assert(k_allowed.size() == 98);
 static_assert(k_denied.empty());
 static_assert(k_plugin_scopes.size() == 1 && k_plugin_scopes[0].plugin == "opener");
 

@@ -76,6 +76,10 @@ defineModule('desktop', {
   onLauncherRequest: (listener) => listen('skiff:desktop.launcher_request', listener),
   timeZone: () => invoke('skiff:desktop.time_zone'),
   onTimeZoneChanged: (listener) => listen('skiff:desktop.time_zone', listener),
+  // How often the machine's wall clock has jumped (set, or moved on after sleep) since the shell
+  // started, or null where the shell cannot tell; each later jump comes to the listener.
+  clockSets: () => invoke('skiff:desktop.clock_set'),
+  onClockSet: (listener) => listen('skiff:desktop.clock_set', listener),
 });
 
 function installBridge() {

@@ -120,3 +120,28 @@ test('where no link names the zone, timedated\'s Timezone decides, read at start
     timedate.stop();
   }
 });
+
+// Setting the clock to the time it already reads is a jump of nothing, which the kernel reports
+// all the same; only a process allowed to set the clock may do it.
+function setClockToNow() {
+  try {
+    execFileSync('python3', ['-c', 'import time; time.clock_settime(time.CLOCK_REALTIME, time.clock_gettime(time.CLOCK_REALTIME))'],
+      { stdio: 'ignore' });
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+test('the window hears each time the machine\'s clock is set', async (t) => {
+  await withSession(desktop, async (page) => {
+    assert.deepEqual(await settle(page, 'window.skiff.desktop.clockSets()'), { ok: true, value: 0 });
+    await page.execute('window.heardSets = []; window.skiff.desktop.onClockSet((count) => window.heardSets.push(count))');
+    if (!setClockToNow()) {
+      t.skip('this process may not set the clock');
+      return;
+    }
+    assert.deepEqual(await readUntil(() => page.execute('return window.heardSets'), (heard) => heard.length > 0), [1]);
+    assert.deepEqual(await settle(page, 'window.skiff.desktop.clockSets()'), { ok: true, value: 1 });
+  });
+});

@@ -206,12 +206,13 @@ inline constexpr std::array<std::string_view, 26> k_window_defaults{
     "window:allow:is_always_on_top",
     "window:allow:internal_toggle_maximize"};
 
-// The desktop's conventions that the page follows, and what its launcher asks the page to show;
-// read-only.
-inline constexpr std::array<std::string_view, 3> k_desktop_operations{"clock_format", "time_zone",
-                                                                      "launcher_request"};
-inline constexpr std::array<std::string_view, 3> k_desktop_defaults{
-    "desktop:allow:clock_format", "desktop:allow:time_zone", "desktop:allow:launcher_request"};
+// The desktop's conventions that the page follows, the machine's clock and zone, and what its
+// launcher asks the page to show; read-only.
+inline constexpr std::array<std::string_view, 4> k_desktop_operations{
+    "clock_format", "time_zone", "clock_set", "launcher_request"};
+inline constexpr std::array<std::string_view, 4> k_desktop_defaults{
+    "desktop:allow:clock_format", "desktop:allow:time_zone", "desktop:allow:clock_set",
+    "desktop:allow:launcher_request"};
 
 inline constexpr std::array<std::string_view, 3> k_opener_operations{"open_url", "open_path",
                                                                      "reveal_item"};

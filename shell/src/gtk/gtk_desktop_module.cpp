@@ -9,6 +9,7 @@ namespace {
 
 // The operations and the events that tell the page of a change share their names.
 constexpr std::string_view k_clock_format = "skiff:desktop.clock_format";
+constexpr std::string_view k_clock_set = "skiff:desktop.clock_set";
 constexpr std::string_view k_launcher_request = "skiff:desktop.launcher_request";
 constexpr std::string_view k_time_zone = "skiff:desktop.time_zone";
 constexpr const char *k_local_time = "/etc/localtime";
@@ -27,6 +28,10 @@ void follow_desktop_settings(app_runtime &runtime) {
   runtime.time_zone.follow(link ? link : k_local_time, [&runtime](const std::string &zone) {
     for (const view_state *view : runtime.views)
       send_page_event(*view, k_time_zone, k_time_zone, zone);
+  });
+  runtime.clock_sets.follow([&runtime](std::uint64_t jumps) {
+    for (const view_state *view : runtime.views)
+      send_page_event(*view, k_clock_set, k_clock_set, jumps);
   });
 }
 
@@ -54,6 +59,12 @@ bool run_desktop_operation(const view_state &view, const module_call &call, resp
   }
   if (call.operation == "time_zone") {
     reply.resolve(view.runtime->time_zone.zone());
+    return true;
+  }
+  if (call.operation == "clock_set") {
+    // The count of the clock's jumps so far, or null where they are not reported.
+    const clock_set_watch &watch = view.runtime->clock_sets;
+    reply.resolve(watch.following() ? nlohmann::json(watch.jumps()) : nlohmann::json());
     return true;
   }
   if (call.operation == "launcher_request") {

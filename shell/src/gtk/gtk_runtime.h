@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gtk_clock_watch.h"
 #include "gtk_color_scheme.h"
 #include "gtk_desktop_settings.h"
 #include "gtk_handles.h"
@@ -32,6 +33,7 @@ struct app_runtime {
   gtk::desktop_settings desktop;
   gtk::color_scheme_setter color_scheme;
   gtk::time_zone_watch time_zone;
+  gtk::clock_set_watch clock_sets;
   std::vector<gtk::view_state *> views; // every live web view, for events sent to the pages
   std::string bridge_script; // the bridge with every plug-in's addition, as one user script
   std::string page_key;      // new for every run; only the bridge in our top documents holds it

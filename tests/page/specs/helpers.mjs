@@ -82,16 +82,18 @@ export async function openBoard(page, { at, storage, touchHost, bridge, desktop,
 
 // A native shell whose desktop module answers what the test set before the page loads:
 // window.desktopClock for the clock format ('fails' fails the call; 'late' answers only when
-// window.releaseAnswer is called), window.machineZone for the machine's zone ('late' never answers)
-// and window.waitingRequest for the launcher's request that opened the window. The shell's events
-// are sent by window.announceClockFormat(value), window.announceZone(name) and
-// window.sendLauncherRequest(detail).
+// window.releaseAnswer is called), window.machineZone for the machine's zone ('late' never answers),
+// window.waitingRequest for the launcher's request that opened the window and window.clockSets for
+// the count of the clock's jumps (0 unless set; 'fails' fails the call). The shell's events are sent
+// by window.announceClockFormat(value), window.announceZone(name), window.sendLauncherRequest(detail)
+// and window.announceClockSet(count).
 function desktopShell() {
-  const listeners = { clock: [], zone: [], launcher: [] };
+  const listeners = { clock: [], zone: [], launcher: [], clockSet: [] };
   const announce = (kind) => (value) => listeners[kind].forEach((listener) => listener(value));
   window.announceClockFormat = announce('clock');
   window.announceZone = announce('zone');
   window.sendLauncherRequest = announce('launcher');
+  window.announceClockSet = announce('clockSet');
   const late = new Promise((resolve) => { window.releaseAnswer = resolve; });
   const handle = Object.freeze({
     minimize: () => Promise.resolve(), toggleMaximize: () => Promise.resolve(),
@@ -111,6 +113,9 @@ function desktopShell() {
         onTimeZoneChanged: (listener) => { listeners.zone.push(listener); },
         launcherRequest: () => Promise.resolve(window.waitingRequest ?? null),
         onLauncherRequest: (listener) => { listeners.launcher.push(listener); },
+        clockSets: () => (window.clockSets === 'fails' ? Promise.reject('the call failed')
+          : Promise.resolve(window.clockSets === undefined ? 0 : window.clockSets)),
+        onClockSet: (listener) => { listeners.clockSet.push(listener); },
       }),
     }),
     writable: false,

@@ -133,3 +133,30 @@ test('after the machine wakes from sleep the header shows the time within a seco
   await page.clock.runFor(60000);
   await expect(page.locator('#main-time')).toHaveText(tzDate('Europe/London', woken + 60000, '%H:%M'));
 });
+
+test('a host that reports the clock\'s jumps is followed instead of a check every second', async ({ page }) => {
+  await openBoard(page, { at: AT, desktop: true });
+  await expect(page.locator('#main-time')).toHaveText('12:00');
+  const woken = AT + 3 * 3600000 + 17 * 60000;
+  await page.clock.setSystemTime(woken);
+  await page.clock.runFor(1500);
+  await expect(page.locator('#main-time'), 'nothing is checked until the host reports').toHaveText('12:00');
+  await page.evaluate(() => window.announceClockSet(1));
+  await expect(page.locator('#main-time')).toHaveText(tzDate('Europe/London', woken, '%H:%M'));
+  await page.clock.runFor(60000);
+  await expect(page.locator('#main-time')).toHaveText(tzDate('Europe/London', woken + 60000, '%H:%M'));
+});
+
+test.describe('a host that cannot report the clock\'s jumps leaves the check every second', () => {
+  for (const [name, answer] of [['no count', null], ['a failed call', 'fails'], ['not a number', '3']]) {
+    test(name, async ({ page }) => {
+      await page.addInitScript((value) => { window.clockSets = value; }, answer);
+      await openBoard(page, { at: AT, desktop: true });
+      await expect(page.locator('#main-time')).toHaveText('12:00');
+      const woken = AT + 3 * 3600000 + 17 * 60000;
+      await page.clock.setSystemTime(woken);
+      await page.clock.runFor(1000);
+      await expect(page.locator('#main-time')).toHaveText(tzDate('Europe/London', woken, '%H:%M'));
+    });
+  }
+});
