@@ -1,5 +1,7 @@
 #pragma once
 
+#include "input_limits.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -39,8 +41,12 @@ struct launcher_request {
 
 // The largest launcher request line, newline included.
 inline constexpr std::size_t k_max_launcher_request = 1024;
-inline constexpr std::size_t k_max_launcher_place = 64;
-inline constexpr std::size_t k_max_launcher_search = 160;
+inline constexpr std::size_t k_max_launcher_place = input_limits::k_zone_name_max_length;
+inline constexpr std::size_t k_max_launcher_search = input_limits::k_query_max_bytes;
+
+// The data folder an application keeps under its identifier in the user's home when the
+// environment names no other: "<home>/.local/share/<identifier>".
+std::string usual_data_folder(std::string_view home, std::string_view identifier);
 
 // "show" and a blank, then the request as one JSON object, then a newline. Nothing for a request
 // the reader would refuse.
