@@ -6,9 +6,9 @@ import { addStyles } from './feature_styles.js';
 
 addStyles('.tz-row.launcher-shown { box-shadow: inset 3px 0 0 var(--accent); background: var(--pinned-bg); }');
 
-// As the host allows: Date's range, and a launcher's longest text.
+// As the host allows: Date's range. A launcher's longest text is the build's table of input limits.
 const MAX_INSTANT = 8.64e15;
-const MAX_SEARCH = 160;
+const limits = import('./input_limits.js');
 
 export function setUp(board) {
   const onRequest = board.bridge?.desktop?.onLauncherRequest;
@@ -61,7 +61,9 @@ export function setUp(board) {
     }
     const { place, at, search: text } = request;
     if (typeof place === 'string') showZone(place, at);
-    else if (typeof text === 'string' && text.length <= MAX_SEARCH) setSearch(text);
+    else if (typeof text === 'string') {
+      limits.then(({ QUERY_MAX_BYTES }) => { if (text.length <= QUERY_MAX_BYTES) setSearch(text); }, () => {});
+    }
   }
   onRequest(take);
   // A request that opened the window waited for the page to listen.

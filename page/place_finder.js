@@ -9,6 +9,8 @@ const MIN_CITY_QUERY = 3;
 // Shorter place texts must be all of a name or a code when a place is picked for a time: as a part
 // of names they match half the list.
 const MIN_PART = 3;
+// A country has more people than any of its cities.
+const COUNTRY_RANK = -1;
 // Etc/GMT+8 is eight hours behind UTC: the tz database's fixed zones count hours west, as POSIX does.
 const POSIX_GMT = /^Etc\/GMT([+-])(\d{1,2})$/;
 const LETTER_FOLDS = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', ð: 'd', þ: 'th', ı: 'i', ħ: 'h', ə: 'e' };
@@ -241,19 +243,20 @@ function offsetOf(prepared, tz, date) {
 export const WHOLE_NAME = 2;
 export const WHOLE_CODE = 1;
 
-// Returns a map from the engine's identifier of each row found to { own, via, exact, cityRank }:
+// Returns a map from the engine's identifier of each row found to { own, via, exact, peopleRank }:
 // own when the row was found by one of its own names, via the text to show under its city (empty
 // for today's name; the offset for a fixed Etc/GMT zone, whose name reads the other way), exact
-// WHOLE_NAME or WHOLE_CODE when the query is all of a name or a code, else 0, and cityRank, for a
-// row found through a city, that city's place in the index, where cities come most populous first.
+// WHOLE_NAME or WHOLE_CODE when the query is all of a name or a code, else 0, and peopleRank, lower
+// for more people: -1 for a row found through a country, for one found through a city that city's
+// place in the index, where cities come most populous first.
 function search(prepared, text, date) {
   const found = new Map();
-  const give = (tz, own, via, exact = 0, cityRank = undefined) => {
+  const give = (tz, own, via, exact = 0, peopleRank = undefined) => {
     const had = found.get(tz);
-    if (!had) found.set(tz, { own, via, exact, cityRank });
+    if (!had) found.set(tz, { own, via, exact, peopleRank });
     else {
       if (exact > had.exact) had.exact = exact;
-      if (cityRank !== undefined && !(had.cityRank <= cityRank)) had.cityRank = cityRank;
+      if (peopleRank !== undefined && !(had.peopleRank <= peopleRank)) had.peopleRank = peopleRank;
     }
   };
   const query = normalize(text);
@@ -268,7 +271,7 @@ function search(prepared, text, date) {
     for (const country of prepared.countries.values()) {
       const exact = country.keys.includes(spelling) ? WHOLE_NAME : spelling === country.code ? WHOLE_CODE : 0;
       if (exact || country.keys.some((key) => startsWord(key, spelling))) {
-        for (const tz of country.rows) give(tz, false, country.text, exact);
+        for (const tz of country.rows) give(tz, false, country.text, exact, COUNTRY_RANK);
       }
     }
     const abbreviation = prepared.abbreviations.get(spelling.replace(/ /g, ''));
@@ -303,12 +306,13 @@ function fitLevel({ own, exact }) {
   return level + (own ? 0 : 1);
 }
 
-// Of two rows found through places, the one found through the city of more people first: "geneva"
-// means Geneva, Switzerland before Geneva, Illinois. Rows found by their own names keep the list's order.
+// Of two rows found through places, the one found through the place of more people first: "geneva"
+// means Geneva, Switzerland before Geneva, Illinois, "holland" the Netherlands before Holland,
+// Michigan. Rows found by their own names keep the list's order.
 export function comparePeople(p, q) {
   if (p.own || q.own) return 0;
-  const a = p.cityRank ?? Infinity;
-  const b = q.cityRank ?? Infinity;
+  const a = p.peopleRank ?? Infinity;
+  const b = q.peopleRank ?? Infinity;
   return a === b ? 0 : a < b ? -1 : 1;
 }
 

@@ -89,7 +89,7 @@ export function setUp(board) {
   // Rows found by a whole name or alias come first, their own names before places ("LA" leads with
   // Los Angeles), then rows found by a whole code (Laos's LA), then the rows whose own name
   // matches, then rows found through a place, each in list order except that rows found through
-  // places put the city of more people first. Only the rows that lead or trail move, so a
+  // places put the place of more people first. Only the rows that lead or trail move, so a
   // keystroke moves few rows.
   function orderFoundRows(own, viaPlace) {
     // An emptied search asks the finder nothing, so the last search's whole-name fits are void.
@@ -98,7 +98,7 @@ export function setUp(board) {
       foundPlaces = new Map();
     }
     const byHome = (a, b) => homeIndex.get(a) - homeIndex.get(b);
-    // Rows found through places: the city of more people first ("birmingham": England's).
+    // Rows found through places: the place of more people first ("birmingham": England's).
     const byPeople = (a, b) => {
       const p = foundPlaces.get(a.dataset.id);
       const q = foundPlaces.get(b.dataset.id);
