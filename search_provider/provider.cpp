@@ -15,8 +15,8 @@ namespace horalo::search {
 
 std::vector<module_source> provider_modules() {
   static constexpr const char *k_page_modules[] = {
-      "zone_time.js",      "zone_links.js",     "zone_names.js",   "place_index.js",
-      "place_finder.js",   "time_parse.js",     "clock_format.js", "input_limits.js",
+      "zone_time.js",     "zone_links.js",     "zone_names.js",   "place_index.js",
+      "place_finder.js",  "time_parse.js",     "clock_format.js", "input_limits.js",
       "query_grammar.js", "conversion_text.js"};
   const shell::asset_provider assets(page_assets());
   std::vector<module_source> modules;

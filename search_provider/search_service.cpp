@@ -200,8 +200,8 @@ search_service::answers_for(const std::vector<std::string> &terms) {
   if (!within_limits(terms))
     return {};
   const auto clock = shell::clock_format_name(m_settings.clock());
-  const auto parsed = nlohmann::json::parse(
-      m_engine->answer(terms_json(terms), now_ms(), clock), nullptr, false);
+  const auto parsed =
+      nlohmann::json::parse(m_engine->answer(terms_json(terms), now_ms(), clock), nullptr, false);
   std::vector<answer> out;
   if (!parsed.is_array())
     return out;

@@ -5,7 +5,9 @@ namespace {
 
 constexpr std::string_view k_zoneinfo = "zoneinfo/";
 
-bool is_letter(char c) { return input_limits::k_zone_name_letters.find(c) != std::string_view::npos; }
+bool is_letter(char c) {
+  return input_limits::k_zone_name_letters.find(c) != std::string_view::npos;
+}
 
 bool is_segment_char(char c) {
   return is_letter(c) || input_limits::k_zone_name_others.find(c) != std::string_view::npos;
