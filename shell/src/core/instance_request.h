@@ -41,7 +41,6 @@ struct launcher_request {
 
 // The largest launcher request line, newline included.
 inline constexpr std::size_t k_max_launcher_request = 1024;
-inline constexpr std::size_t k_max_launcher_place = input_limits::k_zone_name_max_length;
 inline constexpr std::size_t k_max_launcher_search = input_limits::k_query_max_bytes;
 
 // The data folder an application keeps under its identifier in the user's home when the
