@@ -76,8 +76,8 @@ export function readingsOf(terms) {
 
 /**
  * The first reading of `terms` whose every part is understood, or null. places(text) gives the
- * places a text names, best first ([] for none); instantOf(time, tz) the instant a time names on
- * that zone's clock (NaN when it is no time). Gives { time, place, target, from, to, instants }:
+ * places a text names, best first ([] for none), each at least { tz }; instantOf(time, place) the
+ * instant a time names at that place (NaN when it is no time). Gives { time, place, target, from, to, instants }:
  * from and to the places found (to null for here), and instants the time's instant for each place
  * it was read at (from's when there is no target, else its first alone), or null for a place alone.
  */
@@ -91,7 +91,7 @@ export function understand(terms, { places, instantOf }) {
     }
     const to = reading.target === '' ? null : places(reading.target);
     if (to !== null && to.length === 0) continue;
-    const instants = (to === null ? from : from.slice(0, 1)).map((place) => instantOf(reading.time, place.tz));
+    const instants = (to === null ? from : from.slice(0, 1)).map((place) => instantOf(reading.time, place));
     if (instants.every(Number.isFinite)) return { ...reading, from, to, instants };
   }
   return null;

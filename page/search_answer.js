@@ -52,7 +52,7 @@ export function setUp(board) {
   let settleTimer = null;
   let announced = '';
 
-  const instantOf = (time, tz) => parseTimeEntry(time, { zone: tz, shown: board.baseTime(), now: Date.now() }).instant;
+  const instantOf = (time, { tz }) => parseTimeEntry(time, { zone: tz, shown: board.baseTime(), now: Date.now() }).instant;
 
   function read(text) {
     const found = understand(splitTerms(text), { places: (place) => board.placesNamed(place), instantOf });
@@ -102,7 +102,7 @@ export function setUp(board) {
   // The time typed is read on the day shown, in the clock format shown: both follow the board.
   board.on('drawn', () => {
     if (!shown) return;
-    const instant = instantOf(shown.time, shown.from.tz);
+    const instant = instantOf(shown.time, shown.from);
     if (Number.isFinite(instant)) shown = { ...shown, instant };
     write();
   });

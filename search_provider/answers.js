@@ -56,7 +56,7 @@ export function answer(terms, now, clock) {
   const forms = texts(clock);
   const read = understand(JSON.parse(terms), {
     places: (text) => placesOf(text, now),
-    instantOf: (time, tz) => parseTimeEntry(time, { zone: tz, shown: now, now }).instant,
+    instantOf: (time, { tz }) => parseTimeEntry(time, { zone: tz, shown: now, now }).instant,
   });
   if (read === null) return '[]';
   if (read.instants === null) return JSON.stringify(read.from.map((found) => placeAnswer(found, now, forms)));
