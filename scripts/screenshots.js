@@ -12,8 +12,9 @@ const { findWindows, geometry, windowImage, x } = require('../tests/native/suppo
 const { encodePng } = require('./png');
 
 const ZONE = 'Europe/Berlin';
-// A Wednesday afternoon in Berlin, four days before its clocks go forward.
-const INSTANT = Date.parse('2027-03-24T13:30:00Z');
+// A Wednesday afternoon in Berlin, four days before its clocks go forward. It lies in the past, so
+// the header never calls it today and a later change of law cannot move it.
+const INSTANT = Date.parse('2026-03-25T13:30:00Z');
 const PINS = ['America/Los_Angeles', 'America/New_York', 'Europe/London', 'Asia/Kolkata', 'Asia/Singapore',
   'Asia/Tokyo', 'Australia/Sydney'];
 const LABELS = { 'Asia/Kolkata': 'Bengaluru office' };
