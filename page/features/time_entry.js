@@ -1,7 +1,7 @@
 // The big time as a text field: type a time, for the reference zone or any zone of the list.
 import { addStyles } from './feature_styles.js';
-import { parseTimeEntry } from './time_parse.js';
-import { wallTimeText } from './zone_time.js';
+import { parseTimeEntry } from '../core/time_parse.js';
+import { wallTimeText } from '../core/zone_time.js';
 
 addStyles(`
 .time-entry {

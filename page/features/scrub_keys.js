@@ -1,6 +1,6 @@
 // The scrub area by keyboard: arrows step the base time by the reference zone's wall clock.
 import { addStyles } from './feature_styles.js';
-import { shiftDays, stepToWall } from './zone_time.js';
+import { shiftDays, stepToWall } from '../core/zone_time.js';
 
 addStyles(`
 #drag-area:focus { outline: none; }

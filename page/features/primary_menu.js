@@ -77,7 +77,7 @@ function paragraph(className, ...parts) {
 // What About says of the data the page knows for itself: the place index's count of cities and
 // countries, and the edition the generated modules were built from.
 async function pageData() {
-  const [places, forms] = await Promise.allSettled([import('./place_index.js'), import('./zone_abbreviations.js')]);
+  const [places, forms] = await Promise.allSettled([import('../core/place_index.js'), import('../core/zone_abbreviations.js')]);
   const index = places.status === 'fulfilled' ? places.value.default : null;
   const cities = typeof index?.cities === 'string' ? index.cities.split('\n').filter(Boolean).length : 0;
   const countries = Array.isArray(index?.countries) ? index.countries.length : 0;

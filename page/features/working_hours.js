@@ -2,8 +2,8 @@
 // shown as a word under each pinned row's date ("working", "off work", "asleep", "day off").
 import { addStyles } from './feature_styles.js';
 import { readStored, writeStored } from './stored_values.js';
-import { parseTimeOfDay } from './time_parse.js';
-import { WEEKDAY_NAMES, wallOf, wallTimeText, weekdayOf } from './zone_time.js';
+import { parseTimeOfDay } from '../core/time_parse.js';
+import { WEEKDAY_NAMES, wallOf, wallTimeText, weekdayOf } from '../core/zone_time.js';
 
 addStyles(`
 .cm-item[hidden] { display: none; }

@@ -4,7 +4,7 @@
 // row's hover text and accessible description and under the reference label.
 
 import { addStyles } from './feature_styles.js';
-import { offsetOfWall, useAbbreviations, zoneDetailsAt } from './zone_time.js';
+import { offsetOfWall, useAbbreviations, zoneDetailsAt } from '../core/zone_time.js';
 
 addStyles(`
 .reference-zone {
@@ -32,7 +32,7 @@ export function setUp(board) {
   });
   // The abbreviations come from the tz database through the build, by the database's names, which
   // the links module gives for the engine's older ones; without them offsets stand in.
-  Promise.all([import('./zone_abbreviations.js'), import('./zone_links.js')]).then(([forms, links]) => {
+  Promise.all([import('../core/zone_abbreviations.js'), import('../core/zone_links.js')]).then(([forms, links]) => {
     useAbbreviations(forms.default, (tz) => (Object.hasOwn(links.default, tz) ? links.default[tz] : tz));
     board.updateAll();
   }).catch(() => {});

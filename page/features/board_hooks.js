@@ -1,7 +1,7 @@
 // What feature modules hang on the board: listeners of its events, and the notes they add to its
 // rows and its header. Modules reach them through board.on, board.addRowNote and board.addHeaderNote;
 // the board tells its events and reads the notes as it draws.
-import { wallOf } from './zone_time.js';
+import { wallOf } from '../core/zone_time.js';
 
 // `added()` runs whenever a note is added, so that the rows shown take it up.
 export function makeHooks(added) {

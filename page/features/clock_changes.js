@@ -4,7 +4,7 @@
 // always agrees with the clocks the board shows after the change.
 
 import { addStyles } from './feature_styles.js';
-import { DAY_MS, offsetAt as zoneOffsetAt, wallTimeText } from './zone_time.js';
+import { DAY_MS, offsetAt as zoneOffsetAt, wallTimeText } from '../core/zone_time.js';
 
 addStyles(`
 .change-hint {

@@ -3,7 +3,7 @@
 // reports, at start and on every change, and never again the engine's. A name the engine does not
 // know, or one no zone could have, leaves the zone the board has.
 
-import { knownZone } from './zone_time.js';
+import { knownZone } from '../core/zone_time.js';
 
 // Longer than any name the tz database has ever used.
 const MAX_NAME = 64;

@@ -3,7 +3,7 @@
 // the hours that suit everyone marked and said in words. Choosing a column sets the base instant.
 import { addStyles } from './feature_styles.js';
 import { hoursChanges, hoursOf, statusOfWall } from './working_hours.js';
-import { HOUR_MS, WEEKDAY_NAMES, dayAround, getFormatter, shiftDays, wallOf, wallTimeText, weekdayOf } from './zone_time.js';
+import { HOUR_MS, WEEKDAY_NAMES, dayAround, getFormatter, shiftDays, wallOf, wallTimeText, weekdayOf } from '../core/zone_time.js';
 
 addStyles(`
 .planner {

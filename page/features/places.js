@@ -5,7 +5,7 @@
 // board searches identifiers and labels.
 
 import { addStyles } from './feature_styles.js';
-import { WHOLE_CODE, WHOLE_NAME, makeFinder, parseOffset } from './place_finder.js';
+import { WHOLE_CODE, WHOLE_NAME, makeFinder, parseOffset } from '../core/place_finder.js';
 
 addStyles('.tz-via { font-size: 0.7rem; font-weight: 200; color: var(--subtle); margin-top: 2px; }');
 
@@ -112,7 +112,7 @@ export function setUp(board) {
 
   let loading = null;
   function loadIndex() {
-    loading ??= import('./place_index.js')
+    loading ??= import('../core/place_index.js')
       .then((index) => {
         finder = makeFinder(index.default, board.zoneNaming(), board.zones());
         listBuilt();
