@@ -1,14 +1,14 @@
 #pragma once
 
-#include "desktop_settings.h"
-#include "gtk_handles.h"
+#include "shell/desktop_settings.h"
+#include "shell/gio_handles.h"
 
 #include <gio/gio.h>
 
 #include <functional>
 #include <string_view>
 
-namespace shell::gtk {
+namespace shell {
 
 // Follows the desktop's colour scheme and clock format from the Settings portal, live, with GIO
 // alone, so a helper without GTK reads them too. Listeners hear of every change; the clock format
@@ -55,4 +55,4 @@ private:
   gobject_ptr<GSettings> m_gsettings;
 };
 
-} // namespace shell::gtk
+} // namespace shell

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "gtk_handles.h"
+#include "shell/gio_handles.h"
 
 #include <gio/gio.h>
 
-namespace shell::gtk {
+namespace shell {
 
 // JavaScriptCore reads its options (the JSC_* variables) from the environment once, when it starts,
 // so a process sets the ones its own engine should have in its environment; so too GDK_GL, which
@@ -19,4 +19,4 @@ strv_ptr launch_environment();
 // The same for a program launched through GIO.
 void restore_engine_options(GAppLaunchContext *context);
 
-} // namespace shell::gtk
+} // namespace shell

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace shell::gtk {
+namespace shell {
 
 struct gobject_unref {
   void operator()(gpointer object) const noexcept {
@@ -29,4 +29,4 @@ struct strv_free {
 };
 using strv_ptr = std::unique_ptr<gchar *, strv_free>;
 
-} // namespace shell::gtk
+} // namespace shell

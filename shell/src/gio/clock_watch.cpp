@@ -1,4 +1,4 @@
-#include "gtk_clock_watch.h"
+#include "clock_watch.h"
 
 #include <glib-unix.h>
 #include <sys/timerfd.h>
@@ -8,7 +8,7 @@
 #include <ctime>
 #include <limits>
 
-namespace shell::gtk {
+namespace shell {
 
 clock_set_watch::~clock_set_watch() { stop(); }
 
@@ -63,4 +63,4 @@ void clock_set_watch::stop() {
   m_fd = -1;
 }
 
-} // namespace shell::gtk
+} // namespace shell

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace shell::gtk {
+namespace shell {
 
 // Tells when the machine's wall clock jumps: set by hand or by a time service, or moved on when the
 // machine wakes from sleep. Timers run on the monotonic clock, which stands still through both, so
@@ -40,4 +40,4 @@ private:
   std::uint64_t m_jumps = 0;
 };
 
-} // namespace shell::gtk
+} // namespace shell

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "gtk_single_instance.h"
 #include "shell/result.h"
+#include "single_instance.h"
 
 #include <string>
 #include <string_view>
 
-namespace shell::gtk {
+namespace shell {
 
 struct data_folders {
   std::string data;
@@ -23,4 +23,4 @@ result<data_folders> make_data_folders(std::string_view identifier);
 // starts.
 std::string launch_startup_id();
 
-} // namespace shell::gtk
+} // namespace shell

@@ -1,10 +1,10 @@
-#include "gtk_desktop_settings.h"
+#include "shell/desktop_settings_watch.h"
 
 #include <exception>
 #include <memory>
 #include <string>
 
-namespace shell::gtk {
+namespace shell {
 namespace {
 
 constexpr const char *k_portal = "org.freedesktop.portal.Desktop";
@@ -179,4 +179,4 @@ void desktop_settings::set_clock(clock_format format) {
   }
 }
 
-} // namespace shell::gtk
+} // namespace shell

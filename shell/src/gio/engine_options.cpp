@@ -1,4 +1,4 @@
-#include "gtk_engine_options.h"
+#include "shell/engine_options.h"
 
 #include <fstream>
 #include <iterator>
@@ -6,10 +6,11 @@
 #include <string>
 #include <string_view>
 
-namespace shell::gtk {
+namespace shell {
 namespace {
 
-// JavaScriptCore's options, the GL probe the toolkit skips and the folder ICU takes its zone rules from.
+// JavaScriptCore's options, the GL probe the toolkit skips and the folder ICU takes its zone rules
+// from.
 bool is_engine_variable(std::string_view name) {
   return name.starts_with("JSC_") || name == "GDK_GL" || name == "ICU_TIMEZONE_FILES_DIR";
 }
@@ -75,4 +76,4 @@ void restore_engine_options(GAppLaunchContext *context) {
                [&](const char *name) { g_app_launch_context_unsetenv(context, name); });
 }
 
-} // namespace shell::gtk
+} // namespace shell

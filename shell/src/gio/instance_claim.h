@@ -1,12 +1,12 @@
 #pragma once
 
-#include "gtk_single_instance.h"
 #include "shell/launch.h"
+#include "single_instance.h"
 
 namespace shell {
 
 struct instance_claim {
-  gtk::instance_guard guard;
+  instance_guard guard;
 };
 
 } // namespace shell

@@ -1,7 +1,7 @@
-#include "gtk_launch.h"
-#include "data_folder.h"
-#include "gtk_data_folders.h"
 #include "shell/launch.h"
+#include "data_folder.h"
+#include "data_folders.h"
+#include "instance_claim.h"
 
 #include <glib.h>
 
@@ -15,8 +15,6 @@
 namespace shell {
 
 void instance_claim_deleter::operator()(instance_claim *claim) const { delete claim; }
-
-namespace gtk {
 
 result<data_folders> make_data_folders(std::string_view identifier) {
   const std::string name(identifier);
@@ -42,18 +40,16 @@ std::string launch_startup_id() {
   return {};
 }
 
-} // namespace gtk
-
 result<start_decision> decide_start(std::string_view identifier) {
-  auto folders = gtk::make_data_folders(identifier);
+  auto folders = make_data_folders(identifier);
   if (!folders)
     return folders.failure();
   claimed_instance claim(new instance_claim);
-  auto role = gtk::claim_instance(claim->guard, std::string(identifier), folders.value().data,
-                                  folders.value().data_handle, gtk::launch_startup_id());
+  auto role = claim_instance(claim->guard, std::string(identifier), folders.value().data,
+                             folders.value().data_handle, launch_startup_id());
   if (!role)
     return role.failure();
-  if (role.value() == gtk::instance_role::presented)
+  if (role.value() == instance_role::presented)
     return start_decision{.handed_over = true, .claim = nullptr};
   return start_decision{.handed_over = false, .claim = std::move(claim)};
 }

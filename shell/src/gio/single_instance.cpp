@@ -1,6 +1,6 @@
-#include "gtk_single_instance.h"
+#include "single_instance.h"
 
-#include "instance_request.h"
+#include "shell/instance_request.h"
 
 #include <cerrno>
 #include <chrono>
@@ -15,7 +15,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace shell::gtk {
+namespace shell {
 
 unique_fd &unique_fd::operator=(unique_fd &&other) noexcept {
   if (this != &other) {
@@ -260,4 +260,4 @@ result<instance_role> claim_instance(instance_guard &guard, const std::string &i
   }
 }
 
-} // namespace shell::gtk
+} // namespace shell

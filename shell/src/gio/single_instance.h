@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gtk_handles.h"
-#include "instance_request.h"
+#include "shell/gio_handles.h"
+#include "shell/instance_request.h"
 #include "shell/result.h"
 
 #include <gio/gio.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-namespace shell::gtk {
+namespace shell {
 
 // Closes a file descriptor it owns; -1 owns nothing.
 class unique_fd {
@@ -57,4 +57,4 @@ result<instance_role> claim_instance(instance_guard &guard, const std::string &i
                                      const std::string &data_folder, const unique_fd &folder,
                                      const std::string &startup_id);
 
-} // namespace shell::gtk
+} // namespace shell

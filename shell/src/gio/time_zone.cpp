@@ -1,4 +1,4 @@
-#include "gtk_time_zone.h"
+#include "time_zone.h"
 
 #include "time_zone_name.h"
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace shell::gtk {
+namespace shell {
 namespace {
 
 constexpr const char *k_timedate = "org.freedesktop.timedate1";
@@ -142,4 +142,4 @@ void time_zone_watch::take(std::string_view zone) {
   }
 }
 
-} // namespace shell::gtk
+} // namespace shell

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gtk_handles.h"
+#include "shell/gio_handles.h"
 
 #include <gio/gio.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell::gtk {
+namespace shell {
 
 // Follows the machine's time zone as desktop clocks do: the /etc/localtime link (replaced, not
 // edited, so its folder is watched) and, where the system bus has it, timedated's Timezone
@@ -52,4 +52,4 @@ private:
   guint m_subscription = 0;
 };
 
-} // namespace shell::gtk
+} // namespace shell
