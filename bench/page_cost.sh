@@ -10,8 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$(realpath "$1")"
 rounds="${2:-5}"
-source bench/x_session.sh
-source bench/page_server.sh
+source bench/support/x_session.sh
+source bench/support/page_server.sh
 
 # Takes out of variant $1's index.html every line that is exactly $2; stops if there is none.
 take_out() {

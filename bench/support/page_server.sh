@@ -1,4 +1,4 @@
-# Sourced after bench/x_session.sh: serves copies of the page, with the modules the build
+# Sourced after bench/support/x_session.sh: serves copies of the page, with the modules the build
 # generates, over HTTP on localhost, so that the bare windows load it from an origin, as Horalo
 # loads it from its own scheme. A page opened from file:// has no origin and may not load modules.
 #   page_copy NAME BUILD_DIR   copies the page into $page_root/NAME, served at $page_base/NAME/

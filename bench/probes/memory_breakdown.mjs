@@ -1,7 +1,7 @@
 // Where each process's memory goes: reads /proc/<pid>/smaps of a process tree and sums PSS and
 // private bytes by kind of mapping, and when each process started after the first. Prints one line
 // of JSON.
-//   node bench/memory_breakdown.mjs PID...
+//   node bench/probes/memory_breakdown.mjs PID...
 import { readFileSync } from 'node:fs';
 
 const kinds = [
