@@ -258,7 +258,7 @@ test('the planner loads only when first opened, and 50 pins keep the board worki
   await page.evaluate((pins) => localStorage.setItem('velto-pinned', JSON.stringify(pins)), zones);
   await page.reload();
   await expect(page.locator('.tz-row').first()).toBeAttached();
-  const loaded = () => requested.includes('/meeting_planner.js');
+  const loaded = () => requested.includes('/features/meeting_planner.js');
   expect(loaded(), 'start-up leaves the planner out').toBe(false);
   await openPlanner(page);
   expect(loaded()).toBe(true);

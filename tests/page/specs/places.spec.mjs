@@ -145,8 +145,8 @@ const FOLDED_NAMES = readFileSync(new URL('../../folded_names.tsv', import.meta.
 test('the search folds what is typed as the place index folds its city names', async ({ page }) => {
   await openBoard(page, { at: AT });
   const read = await page.evaluate(async (names) => {
-    const { normalize, cityLineName } = await import('/place_finder.js');
-    const index = (await import('/place_index.js')).default;
+    const { normalize, cityLineName } = await import('/core/place_finder.js');
+    const index = (await import('/core/place_index.js')).default;
     const lines = index.cities.split('\n').slice(0, -1);
     const keys = index.cityKeys.split('\n').slice(1, -1);
     return {
