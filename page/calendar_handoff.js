@@ -1,7 +1,7 @@
 // Hands a meeting to the calendar. The native window asks the host, which writes the event to a
 // private file and opens it with the desktop's calendar; the page sends only the event's fields.
 // A browser downloads the same event as an .ics file.
-import { eventCalendar, eventFileName } from './icalendar.js';
+import { eventCalendar, eventFileName, wellFormed } from './icalendar.js';
 
 const PRODUCT = '-//Horalo//Meeting planner//EN';
 // The host's refusal when no application on the desktop opens calendar files.
@@ -37,7 +37,9 @@ export function addToCalendar(board, event, startWall) {
       eventFileName(startWall));
     return Promise.resolve('');
   }
-  return board.bridge.invoke('skiff:calendar.add_event', { start, end, summary, description }).then(
+  // The bridge carries JSON, which has no room for a lone surrogate.
+  const fields = { start, end, summary: wellFormed(summary), description: wellFormed(description) };
+  return board.bridge.invoke('skiff:calendar.add_event', fields).then(
     () => '',
     (error) => (String(error?.message ?? error).includes(NO_HANDLER)
       ? 'No app on this desktop opens calendar files. Copy Meeting Time puts the times on the clipboard instead.'

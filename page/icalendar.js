@@ -10,14 +10,17 @@ export function utcStamp(at) {
   return new Date(at).toISOString().replace(/[-:]/g, '').replace(/\.\d{3}/, '');
 }
 
+// The text with each lone surrogate as U+FFFD, as encoding it in UTF-8 writes it.
+export function wellFormed(text) {
+  return String(text).replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd');
+}
+
 // A TEXT value: backslashes, semicolons and commas escaped, every line break as \n, and the
-// control characters a content line may not hold dropped; lone surrogates become U+FFFD, as
-// encoding writes them.
+// control characters a content line may not hold dropped.
 export function escapeText(text) {
-  return String(text)
+  return wellFormed(text)
     .replace(/\r\n|\r|\n/g, '\n')
     .replace(/[\u0000-\u0008\u000b-\u001f\u007f]/g, '')
-    .replace(/[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g, '\ufffd')
     .replace(/[\\;,]/g, (c) => '\\' + c)
     .replace(/\n/g, '\\n');
 }
