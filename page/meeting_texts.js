@@ -5,6 +5,12 @@ import { getFormatter, wallOf } from './zone_time.js';
 const DAY_OPTIONS = Object.freeze({ weekday: 'short', day: 'numeric', month: 'short' });
 const WEEKDAY_OPTIONS = Object.freeze({ weekday: 'short' });
 
+// "Mon 5 Jan" from the formatter's parts: engines differ on the comma after the weekday.
+function dayText(tz, at) {
+  const parts = Object.fromEntries(getFormatter(tz, DAY_OPTIONS).formatToParts(at).map((part) => [part.type, part.value]));
+  return `${parts.weekday} ${parts.day} ${parts.month}`;
+}
+
 function sameDay(a, b) {
   return a.year === b.year && a.month === b.month && a.day === b.day;
 }
@@ -22,7 +28,7 @@ function crossesMidnight(tz, start, end) {
  */
 export function spanLines(zones, start, end, speak) {
   return zones.map((tz) => {
-    const day = (at) => getFormatter(tz, DAY_OPTIONS).format(at);
+    const day = (at) => dayText(tz, at);
     const until = crossesMidnight(tz, start, end) ? day(end) + ', ' + speak.time(tz, end) : speak.time(tz, end);
     return `${day(start)}, ${speak.time(tz, start)}-${until} ${speak.name(tz)}`;
   }).join('\n');

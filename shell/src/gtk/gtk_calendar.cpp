@@ -38,6 +38,23 @@ struct written_file {
 
 std::string errno_text(int error) { return g_strerror(error); }
 
+// The application that opens calendar files: the desktop's default when it names the type itself,
+// else the first that does. A text editor opens text/calendar too, as plain text, and does not
+// count: the user would see the file, not an event to add.
+gobject_ptr<GAppInfo> calendar_handler() {
+  GList *recommended = g_app_info_get_recommended_for_type(k_calendar_type);
+  if (!recommended)
+    return nullptr;
+  gobject_ptr<GAppInfo> preferred(g_app_info_get_default_for_type(k_calendar_type, FALSE));
+  GAppInfo *chosen = G_APP_INFO(recommended->data);
+  for (GList *item = recommended; preferred && item; item = item->next)
+    if (g_app_info_equal(G_APP_INFO(item->data), preferred.get()))
+      chosen = G_APP_INFO(item->data);
+  gobject_ptr<GAppInfo> handler(G_APP_INFO(g_object_ref(chosen)));
+  g_list_free_full(recommended, g_object_unref);
+  return handler;
+}
+
 // Our folder under the runtime folder, opened without following a link and trusted only when it
 // is a folder of our own that nobody else may enter.
 written_file open_private_folder(const std::string &folder, int &fd) {
@@ -107,7 +124,7 @@ private:
       reply.reject(reading.refusal);
       return;
     }
-    gobject_ptr<GAppInfo> handler(g_app_info_get_default_for_type(k_calendar_type, FALSE));
+    const gobject_ptr<GAppInfo> handler = calendar_handler();
     if (!handler) {
       reply.reject(std::string("no application opens ") + k_calendar_type);
       return;
