@@ -18,7 +18,9 @@ constexpr std::int64_t k_start = 1799157600000;
 constexpr std::int64_t k_end = k_start + 2 * 3600000;
 
 json event_args() {
-  return {{"start", k_start}, {"end", k_end}, {"summary", "Meeting"},
+  return {{"start", k_start},
+          {"end", k_end},
+          {"summary", "Meeting"},
           {"description", "Tue 5 Jan, 14:00-16:00 London"}};
 }
 
@@ -142,7 +144,8 @@ TEST(calendar_event, objects_are_folded_and_escaped) {
       {"NUL bytes dropped", "a" + wide + "b", "ab"},
       {"thousands of characters", long_name, long_name},
       {"three-byte characters across folds", euros, euros},
-      {"a line-break injection", "x\r\nEND:VEVENT\r\nBEGIN:VEVENT", "x\\nEND:VEVENT\\nBEGIN:VEVENT"},
+      {"a line-break injection", "x\r\nEND:VEVENT\r\nBEGIN:VEVENT",
+       "x\\nEND:VEVENT\\nBEGIN:VEVENT"},
   };
   for (const text_case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,13 +153,20 @@ TEST(calendar_event, objects_are_folded_and_escaped) {
     const std::string object = shell::calendar_object(event, "-//Horalo//Test//EN", "u1@horalo", 0);
     const std::vector<std::string> lines = unfolded_lines(object);
     const std::vector<std::string> expected{
-        "BEGIN:VCALENDAR",          "VERSION:2.0",
-        "PRODID:-//Horalo//Test//EN", "CALSCALE:GREGORIAN",
-        "METHOD:PUBLISH",           "BEGIN:VEVENT",
-        "UID:u1@horalo",            "DTSTAMP:19700101T000000Z",
-        "DTSTART:20270105T140000Z", "DTEND:20270105T160000Z",
-        "SUMMARY:Meeting",          "DESCRIPTION:" + c.written,
-        "END:VEVENT",               "END:VCALENDAR",
+        "BEGIN:VCALENDAR",
+        "VERSION:2.0",
+        "PRODID:-//Horalo//Test//EN",
+        "CALSCALE:GREGORIAN",
+        "METHOD:PUBLISH",
+        "BEGIN:VEVENT",
+        "UID:u1@horalo",
+        "DTSTAMP:19700101T000000Z",
+        "DTSTART:20270105T140000Z",
+        "DTEND:20270105T160000Z",
+        "SUMMARY:Meeting",
+        "DESCRIPTION:" + c.written,
+        "END:VEVENT",
+        "END:VCALENDAR",
     };
     EXPECT_EQ(lines, expected);
   }

@@ -26,7 +26,8 @@ std::optional<std::int64_t> whole_ms(const nlohmann::json &value) {
   // The page's numbers travel as JSON numbers; a whole one may arrive written as a float.
   if (value.is_number_float()) {
     const double number = value.get<double>();
-    if (number >= static_cast<double>(k_earliest_ms) && number <= static_cast<double>(k_latest_ms) &&
+    if (number >= static_cast<double>(k_earliest_ms) &&
+        number <= static_cast<double>(k_latest_ms) &&
         number == static_cast<double>(static_cast<std::int64_t>(number)))
       return static_cast<std::int64_t>(number);
   }
@@ -67,7 +68,8 @@ std::string fold(std::string_view line) {
   std::size_t octets = 0;
   for (std::size_t i = 0; i < line.size();) {
     std::size_t length = 1;
-    while (i + length < line.size() && (static_cast<unsigned char>(line[i + length]) & 0xc0) == 0x80)
+    while (i + length < line.size() &&
+           (static_cast<unsigned char>(line[i + length]) & 0xc0) == 0x80)
       ++length;
     if (octets + length > k_fold_octets) {
       folded += "\r\n ";
@@ -127,10 +129,10 @@ std::string utc_stamp(std::int64_t ms) {
   const year_month_day date{day};
   const hh_mm_ss time{floor<seconds>(at - day)};
   std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "%04d%02u%02uT%02d%02d%02dZ", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                static_cast<int>(time.seconds().count()));
+  std::snprintf(text.data(), text.size(), "%04d%02u%02uT%02d%02d%02dZ",
+                static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
+                static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
   return text.data();
 }
 

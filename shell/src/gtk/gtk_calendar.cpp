@@ -81,8 +81,8 @@ written_file write_private_file(const std::string &folder, const std::string &st
     return opened;
   gchar_ptr random(g_uuid_string_random());
   const std::string name = "meeting-" + stamp + "-" + std::string(random.get(), 8) + ".ics";
-  const unique_fd file(openat(folder_fd, name.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  const unique_fd file(
+      openat(folder_fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (file.fd < 0)
     return {{}, "cannot create a file in " + folder + ": " + errno_text(errno)};
   std::size_t done = 0;
@@ -130,11 +130,12 @@ private:
       return;
     }
     gchar_ptr uid(g_uuid_string_random());
-    const std::string object = calendar_object(*reading.event, m_product,
-                                               std::string(uid.get()) + "@" + m_folder_name,
-                                               g_get_real_time() / 1000);
+    const std::string object =
+        calendar_object(*reading.event, m_product, std::string(uid.get()) + "@" + m_folder_name,
+                        g_get_real_time() / 1000);
     const std::string folder = std::string(g_get_user_runtime_dir()) + "/" + m_folder_name;
-    const written_file file = write_private_file(folder, utc_stamp(reading.event->start_ms), object);
+    const written_file file =
+        write_private_file(folder, utc_stamp(reading.event->start_ms), object);
     if (!file.failure.empty()) {
       reply.reject(file.failure);
       return;
