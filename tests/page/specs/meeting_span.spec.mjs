@@ -121,6 +121,8 @@ test.describe('Add to Calendar in a browser downloads the span as an iCalendar o
     expect(lines.filter((line) => !line.startsWith(' ')).map((line) => line.split(/[:;]/)[0]), 'no line broken out of its value').toEqual([
       'BEGIN', 'VERSION', 'PRODID', 'CALSCALE', 'METHOD', 'BEGIN', 'UID', 'DTSTAMP', 'DTSTART', 'DTEND', 'SUMMARY',
       'DESCRIPTION', 'END', 'END']);
+    // Escaped as iCalendar writes text, which every reader unescapes alike.
+    expect(text.replace(/\r\n /g, '')).toContain(' Team\\; a\\, b \\\\ c\\nEND:VEVENT €😀\\n');
     const [event] = readCalendar(text).events;
     await page.getByRole('button', { name: 'Copy Meeting Time' }).click();
     const copied = await page.evaluate(() => navigator.clipboard.readText());
@@ -138,9 +140,10 @@ test.describe('Copy Meeting Time and Copy for Chat', () => {
     ['a span past midnight in Adelaide', '2027-01-05T10:00:00Z', ['America/Los_Angeles', 'Australia/Adelaide'], 12, 14, '%H:%M', false],
     ['the same in 12-hour times', '2027-01-05T10:00:00Z', ['America/Los_Angeles', 'Australia/Adelaide'], 12, 14, '%-I:%M %P', true],
     ['London\'s 23-hour day, past midnight in St John\'s', '2027-03-28T12:00:00Z', ['America/St_Johns', 'Asia/Tehran'], 0, 3, '%H:%M', false],
+    ['a span to London\'s midnight, on the next day in Tokyo', '2027-01-05T10:00:00Z', ['America/New_York', 'Asia/Tokyo'], 22, 23, '%H:%M', false],
   ];
   const names = { 'Europe/London': 'London', 'America/Los_Angeles': 'Los Angeles', 'Australia/Adelaide': 'Adelaide',
-    'America/St_Johns': 'St. John\'s', 'Asia/Tehran': 'Tehran' };
+    'America/St_Johns': 'St. John\'s', 'Asia/Tehran': 'Tehran', 'America/New_York': 'New York', 'Asia/Tokyo': 'Tokyo' };
   for (const [name, iso, pins, first, last, form, twelve] of cases) {
     test(name, async ({ page }) => {
       await openBoard(page, {
@@ -168,7 +171,8 @@ test.describe('Copy Meeting Time and Copy for Chat', () => {
       const firstDay = tzDate('Europe/London', start, '%F');
       const chat = zones.map((zone) => `${tzDate(zone, start, '%F') === firstDay ? '' : tzDate(zone, start, '%a') + ' '}` +
         `${tzDate(zone, start, form)}-${crosses(zone) ? tzDate(zone, end, '%a') + ' ' : ''}${tzDate(zone, end, form)} ${names[zone]}`);
-      expect(zones.some(crosses), 'the case crosses midnight somewhere').toBe(true);
+      const meetsMidnight = (zone) => crosses(zone) || tzDate(zone, end, '%H:%M') === '00:00' || tzDate(zone, start, '%F') !== firstDay;
+      expect(zones.some(meetsMidnight), 'the case meets a midnight somewhere').toBe(true);
 
       await page.getByRole('button', { name: 'Copy Meeting Time' }).click();
       expect(await page.evaluate(() => navigator.clipboard.readText())).toBe(lines.join('\n'));
