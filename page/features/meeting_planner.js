@@ -1,9 +1,13 @@
 // The meeting planner: the reference zone's day of the base instant as hour columns, one line per
 // zone (the reference zone, then the pinned zones), each cell shaded by that zone's working hours,
-// the hours that suit everyone marked and said in words. Choosing a column sets the base instant.
+// the time that suits everyone marked and said in words. Choosing a column sets the base instant;
+// Shift widens the choice to a span of columns, which can be copied or handed to the calendar.
+import { addToCalendar } from './calendar_handoff.js';
 import { addStyles } from './feature_styles.js';
+import { workingCounts, workingSpans } from './meeting_overlap.js';
+import { spanChatLine, spanLines } from './meeting_texts.js';
 import { hoursChanges, hoursOf, statusOfWall } from './working_hours.js';
-import { HOUR_MS, WEEKDAY_NAMES, dayAround, getFormatter, shiftDays, wallOf, wallTimeText, weekdayOf } from '../core/zone_time.js';
+import { HOUR_MS, WEEKDAY_NAMES, dayAround, shiftDays, wallOf, wallTimeText, weekdayOf } from '../core/zone_time.js';
 
 addStyles(`
 .planner {
@@ -22,6 +26,9 @@ addStyles(`
 .planner-bar { display: flex; align-items: center; gap: 12px; margin-bottom: 8px; flex-shrink: 0; }
 .planner-caption { flex: 1; font-size: 0.85rem; font-weight: 200; }
 .planner-copy { flex: none; padding: 8px 14px; }
+.planner-span { flex: none; font-size: 0.85rem; font-weight: 400; font-variant-numeric: tabular-nums; }
+.planner-note { flex-shrink: 0; font-size: 0.75rem; font-weight: 200; margin: -2px 0 8px; }
+.planner-note:empty { display: none; }
 .planner-scroll { overflow: auto; flex: 1; min-height: 0; overscroll-behavior: contain; }
 .planner-grid { min-width: calc(96px + var(--planner-columns) * 38px); }
 .planner-line {
@@ -48,11 +55,14 @@ addStyles(`
 .planner-cell.is-base.is-overlap {
   box-shadow: inset 2px 0 0 var(--accent), inset -2px 0 0 var(--accent), inset 0 -3px 0 var(--planner-overlap);
 }
+.planner-cell.in-span:not(.is-base) { box-shadow: inset 0 2px 0 var(--accent), inset 0 -2px 0 var(--accent); }
+.planner-cell.in-span.is-overlap:not(.is-base) {
+  box-shadow: inset 0 2px 0 var(--accent), inset 0 -2px 0 var(--accent), inset 0 -5px 0 var(--planner-overlap);
+}
 .planner-cell:focus-visible { outline: 2px solid var(--accent); outline-offset: -5px; }
 `);
 
 const STATUS_CLASS = { working: 's-working', 'off work': 's-off', asleep: 's-asleep', 'day off': 's-dayoff' };
-const DAY_OPTIONS = { weekday: 'short', day: 'numeric', month: 'short' };
 
 function sameDay(a, b) {
   return a.year === b.year && a.month === b.month && a.day === b.day;
@@ -81,7 +91,23 @@ export function setUp(board, plannerButton) {
   copyBtn.setAttribute('role', 'button');
   copyBtn.tabIndex = 0;
   copyBtn.textContent = 'Copy Meeting Time';
-  bar.append(caption, copyBtn);
+  const chatBtn = copyBtn.cloneNode();
+  chatBtn.id = 'planner-copy-chat';
+  chatBtn.textContent = 'Copy for Chat';
+  const calendarBtn = copyBtn.cloneNode();
+  calendarBtn.id = 'planner-calendar';
+  calendarBtn.textContent = 'Add to Calendar';
+  // The chosen span in the reference zone's time, said when it changes.
+  const spanText = document.createElement('div');
+  spanText.id = 'planner-span';
+  spanText.className = 'planner-span';
+  spanText.setAttribute('aria-live', 'polite');
+  bar.append(caption, spanText, chatBtn, calendarBtn, copyBtn);
+  // What became of the last hand-off to the calendar, when it needs saying.
+  const note = document.createElement('div');
+  note.id = 'planner-note';
+  note.className = 'planner-note';
+  note.setAttribute('role', 'status');
   const scroller = document.createElement('div');
   scroller.className = 'planner-scroll';
   const grid = document.createElement('div');
@@ -89,9 +115,10 @@ export function setUp(board, plannerButton) {
   grid.className = 'planner-grid';
   grid.setAttribute('role', 'grid');
   grid.setAttribute('aria-label', 'Meeting planner');
-  grid.setAttribute('aria-describedby', 'planner-caption');
+  grid.setAttribute('aria-describedby', 'planner-caption planner-span');
+  grid.setAttribute('aria-multiselectable', 'true');
   scroller.appendChild(grid);
-  panel.append(bar, scroller);
+  panel.append(bar, note, scroller);
   document.body.appendChild(panel);
   plannerButton.setAttribute('aria-controls', panel.id);
 
@@ -101,6 +128,10 @@ export function setUp(board, plannerButton) {
   // line's cells; `stale` asks for a rebuild before the next look.
   let shown = { zone: null, day: null, starts: [], zones: [], cells: [], options: null, hours: -1 };
   let baseColumn = -1;
+  // The chosen span runs from the base column to `spanReach` columns after it (before it when
+  // negative); `marked` is what the cells show of it.
+  let spanReach = 0;
+  let marked = null;
   let focusAt = { line: 0, column: 0 };
   let stale = true;
 
@@ -118,27 +149,18 @@ export function setUp(board, plannerButton) {
     return shown.starts[column + 1] ?? shown.day.end;
   }
 
-  // Runs of neighbouring columns for which `keep(column)` holds, as "14:00-16:00" in the reference zone.
-  function spans(keep) {
-    const texts = [];
-    const { starts, zone } = shown;
-    for (let column = 0; column < starts.length; column += 1) {
-      if (!keep(column)) continue;
-      let last = column;
-      while (last + 1 < starts.length && keep(last + 1)) last += 1;
-      texts.push(board.timeText(zone, starts[column]) + '-' + board.timeText(zone, columnEnd(last)));
-      column = last;
-    }
-    return texts.join(', ');
+  function runsText(runs) {
+    return runs.map((run) => board.timeText(shown.zone, run.start) + '-' + board.timeText(shown.zone, run.end)).join(', ');
   }
 
-  function describe(working) {
+  function describe(runs) {
     const lines = shown.zones.length;
-    if (working.some((count) => count === lines)) return 'Everyone is working ' + spans((c) => working[c] === lines);
-    const best = Math.max(0, ...working);
+    const everyone = runs.filter((run) => run.count === lines);
+    if (everyone.length > 0) return 'Everyone is working ' + runsText(everyone);
+    const best = Math.max(0, ...runs.map((run) => run.count));
     if (best === 0) return 'No hour suits everyone; no one is working this day';
-    const runs = spans((c) => working[c] === best);
-    return `No hour suits everyone; ${runs} ${runs.includes(',') ? 'suit' : 'suits'} ${best} of ${lines}`;
+    const bestRuns = runs.filter((run) => run.count === best);
+    return `No hour suits everyone; ${runsText(bestRuns)} ${bestRuns.length > 1 ? 'suit' : 'suits'} ${best} of ${lines}`;
   }
 
   function render() {
@@ -151,7 +173,7 @@ export function setUp(board, plannerButton) {
     const zones = [zone, ...board.pinnedZones().filter((tz) => tz !== zone)];
     const options = board.timeOptions();
     const referenceWalls = starts.map((at) => wallOf(zone, at));
-    const working = starts.map(() => 0);
+    const runs = workingCounts(zones.map((tz) => workingSpans(tz, hoursOf(tz), day.start, day.end)), day.start, day.end);
     const texts = new Map();
     const clock = (wall) => {
       const key = wall.hour * 60 + wall.minute;
@@ -176,7 +198,6 @@ export function setUp(board, plannerButton) {
       starts.forEach((at, column) => {
         const wall = wallOf(tz, at);
         const status = statusOfWall(hours, wall);
-        if (status === 'working') working[column] += 1;
         const time = clock(wall);
         const weekday = shortWeekday(wall);
         const cell = document.createElement('div');
@@ -203,17 +224,21 @@ export function setUp(board, plannerButton) {
       fragment.appendChild(line);
     }
     shown = { zone, day, starts, zones, cells, options, hours: hoursChanges() };
+    // A column is marked where any of its minutes suits everyone; the caption says which.
+    const everyone = runs.filter((run) => run.count === zones.length);
     for (const lineCells of cells) {
       lineCells.forEach((cell, column) => {
-        if (working[column] === zones.length) cell.classList.add('is-overlap');
+        const end = starts[column + 1] ?? day.end;
+        if (everyone.some((run) => run.start < end && run.end > starts[column])) cell.classList.add('is-overlap');
       });
     }
     const hadFocus = grid.contains(document.activeElement);
     grid.style.setProperty('--planner-columns', String(starts.length));
     grid.replaceChildren(fragment);
-    caption.textContent = describe(working);
+    caption.textContent = describe(runs);
     stale = false;
-    baseColumn = -1;
+    // The cells are new: nothing on them is marked yet.
+    marked = null;
     markBase(columnOf(base));
     focusAt = {
       line: Math.min(focusAt.line, zones.length - 1),
@@ -222,21 +247,38 @@ export function setUp(board, plannerButton) {
     setStop(focusAt.line, focusAt.column, hadFocus);
   }
 
+  // The chosen span's first and last columns; a span that no longer lies on the day shown narrows
+  // to the base column.
+  function spanColumns() {
+    const last = shown.starts.length - 1;
+    if (baseColumn < 0) return null;
+    const reach = baseColumn + spanReach;
+    if (reach < 0 || reach > last) spanReach = 0;
+    return [Math.min(baseColumn, baseColumn + spanReach), Math.max(baseColumn, baseColumn + spanReach)];
+  }
+
   function markBase(column) {
-    if (column === baseColumn) return;
+    baseColumn = column;
+    const span = spanColumns();
+    const next = span ? { base: column, first: span[0], last: span[1] } : null;
+    if (marked && next && marked.base === next.base && marked.first === next.first && marked.last === next.last) return;
     for (const lineCells of shown.cells) {
-      const before = lineCells[baseColumn];
-      if (before) {
-        before.classList.remove('is-base');
-        before.setAttribute('aria-selected', 'false');
+      if (marked) {
+        for (let c = marked.first; c <= marked.last; c += 1) {
+          lineCells[c]?.classList.remove('is-base', 'in-span');
+          lineCells[c]?.setAttribute('aria-selected', 'false');
+        }
       }
-      const after = lineCells[column];
-      if (after) {
-        after.classList.add('is-base');
-        after.setAttribute('aria-selected', 'true');
+      if (next) {
+        for (let c = next.first; c <= next.last; c += 1) {
+          lineCells[c]?.classList.add('in-span');
+          lineCells[c]?.setAttribute('aria-selected', 'true');
+        }
+        lineCells[column]?.classList.add('is-base');
       }
     }
-    baseColumn = column;
+    marked = next;
+    spanText.textContent = next ? 'Chosen ' + runsText([chosenSpan()]) : '';
   }
 
   function setStop(line, column, focus) {
@@ -266,17 +308,44 @@ export function setUp(board, plannerButton) {
   function choose(column) {
     const at = shown.starts[column];
     if (at === undefined) return;
+    spanReach = 0;
+    markBase(baseColumn);
     board.setBaseTime(at);
   }
 
+  // Widens or narrows the chosen span so that it reaches `column`.
+  function reachTo(column) {
+    if (baseColumn < 0) return;
+    spanReach = Math.min(shown.starts.length - 1, Math.max(0, column)) - baseColumn;
+    markBase(baseColumn);
+  }
+
+  // The chosen span as instants, { start, end }; null when the base instant is not on the day shown.
+  function chosenSpan() {
+    if (!marked) return null;
+    return { start: shown.starts[marked.first], end: columnEnd(marked.last) };
+  }
+
+  const speak = { name: (tz) => board.displayName(tz), time: (tz, at) => board.timeText(tz, at) };
+
   function copyMeetingTime() {
-    const column = baseColumn;
-    if (column < 0) return;
-    const start = shown.starts[column];
-    const end = columnEnd(column);
-    const lines = shown.zones.map((tz) => getFormatter(tz, DAY_OPTIONS).format(start) + ', ' +
-      board.timeText(tz, start) + '-' + board.timeText(tz, end) + ' ' + board.displayName(tz));
-    board.copyText(lines.join('\n'));
+    const span = chosenSpan();
+    if (span) board.copyText(spanLines(shown.zones, span.start, span.end, speak));
+  }
+
+  function copyChatLine() {
+    const span = chosenSpan();
+    if (span) board.copyText(spanChatLine(shown.zones, span.start, span.end, speak));
+  }
+
+  function handToCalendar() {
+    const span = chosenSpan();
+    if (!span) return;
+    note.textContent = '';
+    const event = { ...span, summary: 'Meeting', description: spanLines(shown.zones, span.start, span.end, speak) };
+    addToCalendar(board, event, wallOf(shown.zone, span.start)).then((words) => {
+      note.textContent = words;
+    });
   }
 
   function show() {
@@ -312,7 +381,8 @@ export function setUp(board, plannerButton) {
     const column = Number(cell.dataset.column);
     const line = shown.cells.findIndex((lineCells) => lineCells[column] === cell);
     setStop(Math.max(0, line), column, false);
-    choose(column);
+    if (e.shiftKey) reachTo(column);
+    else choose(column);
   });
   grid.addEventListener('focusin', (e) => {
     const cell = e.target instanceof Element ? e.target.closest('.planner-cell') : null;
@@ -329,7 +399,11 @@ export function setUp(board, plannerButton) {
       ArrowLeft: [line, column - 1], ArrowRight: [line, column + 1], ArrowUp: [line - 1, column],
       ArrowDown: [line + 1, column], Home: [line, 0], End: [line, last],
     };
-    if (e.key in moves) {
+    if (e.shiftKey && (e.key === 'ArrowLeft' || e.key === 'ArrowRight') && baseColumn >= 0) {
+      e.preventDefault();
+      reachTo(baseColumn + spanReach + (e.key === 'ArrowRight' ? 1 : -1));
+      setStop(line, baseColumn + spanReach, true);
+    } else if (e.key in moves) {
       e.preventDefault();
       const [toLine, toColumn] = moves[e.key];
       setStop(Math.min(shown.zones.length - 1, Math.max(0, toLine)), Math.min(last, Math.max(0, toColumn)), true);
@@ -342,7 +416,9 @@ export function setUp(board, plannerButton) {
       if (next !== null) board.setBaseTime(next);
     }
   });
-  copyBtn.addEventListener('click', copyMeetingTime);
+  for (const [button, action] of [[copyBtn, copyMeetingTime], [chatBtn, copyChatLine], [calendarBtn, handToCalendar]]) {
+    button.addEventListener('click', action);
+  }
   window.addEventListener('keydown', (e) => {
     if (!open || e.key !== 'Escape' || e.defaultPrevented) return;
     const target = e.target instanceof Element ? e.target : null;
