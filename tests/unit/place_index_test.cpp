@@ -132,9 +132,13 @@ Z Etc/UTC 0 - UTC
   }
   EXPECT_FALSE(source.abbreviation_at.contains("Asia/Kathmandu"))
       << "a numeric form is no abbreviation";
+  // The module carries each zone's forms over time, read from its compiled file.
+  EXPECT_TRUE(place_gen::read_zone_files("/usr/share/zoneinfo", source).empty());
   const auto module = place_gen::write_zone_abbreviations(source);
   EXPECT_EQ(module.rfind("export default {", 0), 0u) << module;
-  EXPECT_NE(module.find("\"Europe/Paris\":[60,\"CET\",120,\"CEST\"]"), std::string::npos) << module;
+  EXPECT_NE(module.find(",60,\"CET\",120,\"CEST\"]]"), std::string::npos) << module;
+  EXPECT_NE(module.find("\"Asia/Kathmandu\":[[null,330,\"\",341,\"LMT\",345,\"\"]]"), std::string::npos)
+      << "a numeric form is kept as none: " << module;
   EXPECT_NE(module.find("export const edition = \"2025b\";"), std::string::npos) << module;
 }
 
@@ -352,3 +356,37 @@ TEST(place_index, names_cannot_break_out_of_their_string) {
 }
 
 } // namespace
+
+// A zone's forms over time: an offset written another way starts a new era at that transition, the
+// footer's rule runs on from the last one, and numeric forms are kept as "" so that a later
+// abbreviation never reaches back over them.
+TEST(abbreviation_eras, a_new_form_of_an_offset_starts_an_era) {
+  zoneinfo_gen::tzif_zone zone;
+  zone.types = {{9017, false}, {10800, false}, {14400, true}, {14400, false}, {10800, false}};
+  zone.designations = {"LMT", "MSK", "MSD", "MSK", "+03"};
+  zone.transitions = {{-1688265017, 1}, {1000, 2}, {2000, 1}, {1301180400, 3}, {1414274400, 1}};
+  zone.footer = "MSK-3";
+  using era = place_gen::abbreviation_era;
+  const std::vector<era> expected = {
+      {std::nullopt, {{150, "LMT"}, {180, "MSK"}, {240, "MSD"}}},
+      {1301180400, {{240, "MSK"}, {180, "MSK"}}},
+  };
+  EXPECT_EQ(place_gen::abbreviation_eras(zone), expected);
+
+  zone.transitions.push_back({1500000000, 4});
+  zone.footer = "<+03>-3";
+  const auto eras = place_gen::abbreviation_eras(zone);
+  ASSERT_EQ(eras.size(), 3u);
+  EXPECT_EQ(eras.back(), (era{1500000000, {{180, ""}}}));
+}
+
+TEST(abbreviation_eras, the_footer_s_summer_form_joins_the_last_era) {
+  zoneinfo_gen::tzif_zone zone;
+  zone.types = {{-28378, false}, {-28800, false}};
+  zone.designations = {"LMT", "PST"};
+  zone.transitions = {{-2717640000, 1}};
+  zone.footer = "PST8PDT,M3.2.0,M11.1.0";
+  const auto eras = place_gen::abbreviation_eras(zone);
+  ASSERT_EQ(eras.size(), 1u);
+  EXPECT_EQ(eras[0].forms, (std::map<int, std::string>{{-473, "LMT"}, {-480, "PST"}, {-420, "PDT"}}));
+}

@@ -1,7 +1,7 @@
 // place_gen <zoneinfo dir> <cities.tsv> <english_names.tsv> <country_names.tsv> <output dir>
 //
 // Writes the page's three generated modules into the output folder: zone_links.js (old zone names
-// to today's), zone_abbreviations.js (each zone's abbreviations by offset) and place_index.js
+// to today's), zone_abbreviations.js (each zone's abbreviations over time) and place_index.js
 // (countries, abbreviations and cities with their zones), from the
 // system's tz database and the city list and its English names kept in data/.
 
@@ -52,6 +52,8 @@ int main(int argc, char **argv) {
   if (!zi)
     return fail("cannot read " + (zoneinfo / "tzdata.zi").string());
   place_gen::read_tzdata_zi(zi, source);
+  for (const auto &failure : place_gen::read_zone_files(zoneinfo, source))
+    std::cerr << "place_gen: warning: " << failure << "; its abbreviations go by offset alone\n";
   for (const char *tab : {"zone1970.tab", "zone.tab"}) {
     std::ifstream in(zoneinfo / tab);
     if (!in)

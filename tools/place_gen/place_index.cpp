@@ -98,12 +98,15 @@ std::string write_zone_links(const tz_source &source) {
 std::string write_zone_abbreviations(const tz_source &source) {
   std::string out = "export default {";
   bool first = true;
-  for (const auto &[zone, forms] : source.abbreviation_at) {
-    std::string pairs;
-    for (const auto &[minutes, form] : forms)
-      pairs += (pairs.empty() ? "" : ",") + std::to_string(minutes) + "," +
-               literal(form);
-    out += (first ? "\n" : ",\n") + literal(zone) + ":[" + pairs + "]";
+  for (const auto &[zone, eras] : source.eras) {
+    std::string list;
+    for (const auto &era : eras) {
+      std::string one = era.from ? std::to_string(*era.from) : "null";
+      for (const auto &[minutes, form] : era.forms)
+        one += "," + std::to_string(minutes) + "," + literal(form);
+      list += (list.empty() ? "[" : ",[") + one + "]";
+    }
+    out += (first ? "\n" : ",\n") + literal(zone) + ":[" + list + "]";
     first = false;
   }
   out += "\n};\n";

@@ -15,9 +15,10 @@ constexpr std::int64_t k_min_population = 15000;
 // The page's module of old zone names: every link name to the zone it names today.
 std::string write_zone_links(const tz_source &source);
 
-// The page's module of zone abbreviations: each zone's abbreviations in use today with the offset
-// from UTC (minutes east) each is written at, as a flat list: "Europe/Paris":[60,"CET",120,"CEST"],
-// and as `edition` the tz database edition it was read from.
+// The page's module of zone abbreviations: each zone's eras, each the instant it starts (seconds
+// since 1970, null for the first) and its forms by the offset (minutes east) each is written at:
+// "America/Vancouver":[...,[null,-480,"PST",-420,"PDT"],[1793523600,-420,"MST"]], and as `edition`
+// the tz database edition it was read from.
 std::string write_zone_abbreviations(const tz_source &source);
 
 // The page's module of places: zones; countries by their English names with their zones (as the
