@@ -1,6 +1,7 @@
 #include "cities.h"
 #include "place_index.h"
 #include "tz_source.h"
+#include "zone_moves.h"
 
 #include <gtest/gtest.h>
 
@@ -389,4 +390,49 @@ TEST(abbreviation_eras, the_footer_s_summer_form_joins_the_last_era) {
   const auto eras = place_gen::abbreviation_eras(zone);
   ASSERT_EQ(eras.size(), 1u);
   EXPECT_EQ(eras[0].forms, (std::map<int, std::string>{{-473, "LMT"}, {-480, "PST"}, {-420, "PDT"}}));
+}
+
+// The tz database's splits after the city list was made, from the zones of one country that agree
+// from 1970 on until then; the moves settle them and put the region's cities in the new zone.
+TEST(zone_moves, a_split_after_the_list_was_made_needs_its_cities_moved) {
+  std::istringstream zone_tab("CL\t-3327-07040\tAmerica/Santiago\tmost of Chile\n"
+                              "CL\t-4534-07204\tAmerica/Coyhaique\tAysen Region\n"
+                              "CL\t-5309-07055\tAmerica/Punta_Arenas\tRegion of Magallanes\n"
+                              "MX\t+2838-10605\tAmerica/Chihuahua\tChihuahua (most areas)\n"
+                              "MX\t+3144-10629\tAmerica/Ciudad_Juarez\tChihuahua (US border - west)\n"
+                              "MX\t+2934-10425\tAmerica/Ojinaga\tChihuahua (US border - east)\n");
+  place_gen::tz_source source;
+  place_gen::read_zone_tab(zone_tab, source);
+  std::istringstream moves_text("# moves\nlist made\t2023-03-05\n"
+                                "CL\tCoyhaique\tAmerica/Santiago\tAmerica/Coyhaique\n"
+                                "CL\tPuerto Aysén\tAmerica/Santiago\tAmerica/Coyhaique\n"
+                                "CL\tNowhere\tAmerica/Santiago\tAmerica/Coyhaique\n");
+  const auto moves = place_gen::read_zone_moves(moves_text);
+  EXPECT_EQ(moves.list_made, 1677974400);
+  ASSERT_EQ(moves.moves.size(), 3u);
+
+  const auto splits = place_gen::splits_after("/usr/share/zoneinfo", source.country_zones, moves.list_made);
+  ASSERT_EQ(splits.size(), 2u) << "one pair, both ways round";
+  EXPECT_EQ(splits[0].from, "America/Coyhaique");
+  EXPECT_EQ(splits[0].to, "America/Santiago");
+  EXPECT_EQ(splits[0].at, 1742439600) << "2025-03-20 03:00 UTC, when Aysén's UTC-3 became its standard time";
+  EXPECT_TRUE(place_gen::unsettled_splits(splits, moves).empty());
+  const auto unsettled = place_gen::unsettled_splits(splits, {moves.list_made, {}});
+  ASSERT_EQ(unsettled.size(), 1u) << "a pair is one split to settle";
+  // Splits the list was made after are its own: Ciudad Juárez has its zone in the list already.
+  const auto earlier = place_gen::splits_after("/usr/share/zoneinfo", source.country_zones,
+                                               moves.list_made - 2 * 365 * 86400);
+  EXPECT_EQ(std::ranges::count_if(earlier, [](const auto &s) { return s.to == "America/Ciudad_Juarez"; }), 1);
+
+  std::vector<place_gen::city> cities = {
+      {"Coyhaique", "Coyhaique", "CL", 45787, "America/Santiago"},
+      {"Puerto Aysén", "Puerto Aysen", "CL", 16936, "America/Santiago"},
+      {"Puerto Montt", "Puerto Montt", "CL", 245902, "America/Santiago"},
+  };
+  const auto unmatched = place_gen::apply_zone_moves(cities, moves);
+  EXPECT_EQ(cities[0].zone, "America/Coyhaique");
+  EXPECT_EQ(cities[1].zone, "America/Coyhaique");
+  EXPECT_EQ(cities[2].zone, "America/Santiago");
+  ASSERT_EQ(unmatched.size(), 1u);
+  EXPECT_EQ(unmatched[0].city, "Nowhere");
 }

@@ -1,13 +1,17 @@
-// place_gen <zoneinfo dir> <cities.tsv> <english_names.tsv> <country_names.tsv> <output dir>
+// place_gen <zoneinfo dir> <cities.tsv> <english_names.tsv> <country_names.tsv> <zone_moves.tsv>
+//           <output dir>
 //
 // Writes the page's three generated modules into the output folder: zone_links.js (old zone names
 // to today's), zone_abbreviations.js (each zone's abbreviations over time) and place_index.js
 // (countries, abbreviations and cities with their zones), from the
-// system's tz database and the city list and its English names kept in data/.
+// system's tz database and the city list, its English names and the cities the tz database has
+// moved since, kept in data/. Fails when the database has split a zone after the list was made and
+// the moves do not say which cities it took.
 
 #include "cities.h"
 #include "place_index.h"
 #include "tz_source.h"
+#include "zone_moves.h"
 
 #include <filesystem>
 #include <fstream>
@@ -41,11 +45,11 @@ bool write_text(const fs::path &path, const std::string &text) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 6)
+  if (argc != 7)
     return fail("usage: place_gen <zoneinfo dir> <cities.tsv> <english_names.tsv> "
-                "<country_names.tsv> <output dir>");
+                "<country_names.tsv> <zone_moves.tsv> <output dir>");
   const fs::path zoneinfo = argv[1];
-  const fs::path output = argv[5];
+  const fs::path output = argv[6];
 
   place_gen::tz_source source;
   std::ifstream zi(zoneinfo / "tzdata.zi");
@@ -71,6 +75,24 @@ int main(int argc, char **argv) {
   auto cities = place_gen::read_cities(city_list);
   if (source.links.empty() || source.country_zones.empty() || cities.empty())
     return fail("the tz database or the city list is empty");
+  std::ifstream moves_file(argv[5]);
+  if (!moves_file)
+    return fail(std::string("cannot read ") + argv[5]);
+  const auto moves = place_gen::read_zone_moves(moves_file);
+  if (moves.list_made == 0)
+    return fail(std::string("no \"list made\" day in ") + argv[5]);
+  // A city whose zone is older than a split of the database would read its old zone's clock.
+  const auto unsettled = place_gen::unsettled_splits(
+      place_gen::splits_after(zoneinfo, source.country_zones, moves.list_made), moves);
+  for (const auto &split : unsettled)
+    std::cerr << "place_gen: " << split.to << " and " << split.from
+              << " part after the city list was made; say in " << argv[5]
+              << " which cities the newer one took\n";
+  if (!unsettled.empty())
+    return fail("the city list's zones are older than splits of the tz database");
+  for (const auto &m : place_gen::apply_zone_moves(cities, moves))
+    std::cerr << "place_gen: no city " << m.city << " in " << m.country << " on " << m.from
+              << " to move to " << m.to << "\n";
   std::ifstream english(argv[3]);
   if (!english)
     return fail(std::string("cannot read ") + argv[3]);
