@@ -227,7 +227,7 @@ TEST(place_index, countries_cities_and_duplicate_names) {
        "[\"AE\",\"United Arab Emirates\",[3],[\"united arab emirates\",\"emirates\"]]", true},
       {"a country whose English name is not the tables' own",
        "[\"GB\",\"United Kingdom\",[7],[\"united kingdom\",\"britain uk\"]]", true},
-      {"ambiguous abbreviation keeps its zones", "[\"PST\",[0]]", true},
+      {"ambiguous abbreviation keeps its zones, with the offset it names there", "[\"PST\",[0],[-480]]", true},
       {"an offset and its zones", "[330,[4]]", true},
       {"a city in a zone reached through links", "Mumbai\\tIN\\t4\\n", true},
       {"a city of a two-zone country, in its own zone only", "San Francisco\\tUS\\t0\\n", true},
@@ -435,4 +435,45 @@ TEST(zone_moves, a_split_after_the_list_was_made_needs_its_cities_moved) {
   EXPECT_EQ(cities[2].zone, "America/Santiago");
   ASSERT_EQ(unmatched.size(), 1u);
   EXPECT_EQ(unmatched[0].city, "Nowhere");
+}
+
+// An abbreviation that names several offsets lists its zones by the people living on each offset,
+// then by their own people, each with the offset it names there: "IST" is India's first.
+TEST(place_index, an_abbreviation_s_zones_come_most_people_s_first) {
+  std::istringstream zi(R"(# version 2025b
+R Z 2013 ma - Mar F>=23 2 1 D
+R Z 2013 ma - O lastSu 2 0 S
+R I 1981 ma - Mar lastSu 1u 0 -
+R I 1996 ma - O lastSu 1u -1 -
+Z Asia/Kolkata 5:53:28 - LMT 1854 Jun 28
+5:30 - IST
+Z Asia/Jerusalem 2:20:54 - LMT 1880
+2 Z I%sT
+Z Europe/Dublin -0:25:21 - LMT 1880 Au 2
+1 I IST/GMT
+Z America/New_York -4:56:2 - LMT 1883 N 18 17u
+-5 - EST
+Z America/Toronto -5:17:32 - LMT 1895
+-5 - EST
+)");
+  place_gen::tz_source source;
+  place_gen::read_tzdata_zi(zi, source);
+  std::istringstream list("Dublin\tDublin\tIE\t1200000\tEurope/Dublin\n"
+                          "Jerusalem\tJerusalem\tIL\t900000\tAsia/Jerusalem\n"
+                          "Haifa\tHaifa\tIL\t500000\tAsia/Jerusalem\n"
+                          "Pune\tPune\tIN\t300000\tAsia/Kolkata\n"
+                          "Mumbai\tMumbai\tIN\t12000000\tAsia/Kolkata\n"
+                          "Toronto\tToronto\tCA\t2600000\tAmerica/Toronto\n"
+                          "New York\tNew York\tUS\t8000000\tAmerica/New_York\n");
+  const auto index = place_gen::write_place_index(source, place_gen::read_cities(list));
+  // Zones in name order: New_York 0, Toronto 1, Jerusalem 2, Kolkata 3, Dublin 4.
+  const struct {
+    const char *name;
+    const char *text;
+  } cases[] = {
+      {"offsets by their people, each beside its zones", "[\"IST\",[3,2,4],[330,120,60]]"},
+      {"one offset's zones by their own people", "[\"EST\",[0,1],[-300,-300]]"},
+  };
+  for (const auto &c : cases)
+    EXPECT_NE(index.find(c.text), std::string::npos) << c.name << "\n" << index;
 }

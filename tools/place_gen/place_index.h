@@ -23,7 +23,8 @@ std::string write_zone_abbreviations(const tz_source &source);
 
 // The page's module of places: zones; countries by their English names with their zones (as the
 // tz tables spell them) and every name people use for them folded for search (fold_name); time
-// abbreviations and offsets from UTC (in minutes) in use today with their zones; and cities with
+// abbreviations with their zones, the offset each names there and the most people's first; offsets
+// from UTC (in minutes) in use today with their zones; and cities with
 // their country and zone, most populous first, with their names folded for search (fold_name).
 // City names carry their characters above U+00FF, and "%", percent-encoded. A name given twice in
 // one zone is kept once, for its most populous place.
