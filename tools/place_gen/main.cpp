@@ -90,9 +90,17 @@ int main(int argc, char **argv) {
               << " which cities the newer one took\n";
   if (!unsettled.empty())
     return fail("the city list's zones are older than splits of the tz database");
-  for (const auto &m : place_gen::apply_zone_moves(cities, moves))
+  // An older database than the moves were written for keeps its cities where it has them.
+  auto known_moves = moves;
+  std::erase_if(known_moves.moves, [&source](const place_gen::zone_move &m) {
+    return !source.offsets.contains(m.to) && !source.links.contains(m.to);
+  });
+  const auto unmoved = place_gen::apply_zone_moves(cities, known_moves);
+  for (const auto &m : unmoved)
     std::cerr << "place_gen: no city " << m.city << " in " << m.country << " on " << m.from
               << " to move to " << m.to << "\n";
+  if (!unmoved.empty())
+    return fail(std::string("moves without their city in ") + argv[5]);
   std::ifstream english(argv[3]);
   if (!english)
     return fail(std::string("cannot read ") + argv[3]);
