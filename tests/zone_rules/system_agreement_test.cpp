@@ -263,8 +263,8 @@ TEST(system_zone_rules, are_the_rules_icu_loads) {
 }
 
 // The zones the system's database has and ICU 72 lacks, with their regions.
-constexpr std::pair<const char *, const char *> k_added_zones[] = {
-    {"America/Ciudad_Juarez", "MX"}, {"America/Coyhaique", "CL"}};
+constexpr std::pair<const char *, const char *> k_added_zones[] = {{"America/Ciudad_Juarez", "MX"},
+                                                                   {"America/Coyhaique", "CL"}};
 
 TEST(system_zone_rules, keep_icu_zone_list_and_canonical_names) {
   const auto without = run_without_the_file("--print-zone-list");
@@ -279,7 +279,8 @@ TEST(system_zone_rules, keep_icu_zone_list_and_canonical_names) {
     with.erase(at, line.size());
     for (int list = 0; list < 2; ++list) {
       const auto word = with.find(std::string(" ") + zone + " ");
-      const auto found = word != std::string::npos ? word : with.find(std::string(" ") + zone + "\n");
+      const auto found =
+          word != std::string::npos ? word : with.find(std::string(" ") + zone + "\n");
       ASSERT_NE(found, std::string::npos) << zone << " is missing from a canonical list";
       with.erase(found, std::string(zone).size() + 1);
     }

@@ -13,9 +13,7 @@ namespace {
 
 // Minutes as the page rounds an offset read from the engine (Math.round), so that an old local
 // mean time with seconds finds its form.
-int minutes_of(std::int32_t seconds) {
-  return static_cast<int>(std::floor(seconds / 60.0 + 0.5));
-}
+int minutes_of(std::int32_t seconds) { return static_cast<int>(std::floor(seconds / 60.0 + 0.5)); }
 
 // A TZ string's names in order, standard first: "PST8PDT,M3.2.0,M11.1.0" -> PST, PDT.
 std::vector<std::string> footer_names(std::string_view text) {

@@ -34,9 +34,11 @@ struct clock_state {
 
 clock_state state_at(const zoneinfo_gen::tzif_zone &zone, std::int64_t at) {
   std::size_t type = 0;
-  const auto after = std::upper_bound(
-      zone.transitions.begin(), zone.transitions.end(), at,
-      [](std::int64_t t, const zoneinfo_gen::tzif_transition &transition) { return t < transition.at; });
+  const auto after =
+      std::upper_bound(zone.transitions.begin(), zone.transitions.end(), at,
+                       [](std::int64_t t, const zoneinfo_gen::tzif_transition &transition) {
+                         return t < transition.at;
+                       });
   if (after != zone.transitions.begin())
     type = std::prev(after)->type;
   return {zone.types[type].utoff, zone.types[type].isdst,
@@ -135,15 +137,15 @@ std::vector<zone_split> splits_after(const std::filesystem::path &zoneinfo,
 std::vector<zone_split> unsettled_splits(const std::vector<zone_split> &splits,
                                          const zone_moves &moves) {
   const auto names = [&moves](const std::string &from, const std::string &to) {
-    return std::ranges::any_of(moves.moves, [&](const zone_move &m) {
-      return m.from == from && m.to == to;
-    });
+    return std::ranges::any_of(moves.moves,
+                               [&](const zone_move &m) { return m.from == from && m.to == to; });
   };
   std::vector<zone_split> out;
   for (const auto &split : splits)
     // A pair is settled when a move names it either way round: one of the two is the new zone.
     if (!names(split.from, split.to) && !names(split.to, split.from) &&
-        std::ranges::none_of(out, [&](const zone_split &o) { return o.from == split.to && o.to == split.from; }))
+        std::ranges::none_of(
+            out, [&](const zone_split &o) { return o.from == split.to && o.to == split.from; }))
       out.push_back(split);
   return out;
 }

@@ -329,8 +329,7 @@ std::vector<std::pair<std::string, std::string>> system_zones(const std::filesys
       continue;
     const auto end = line.find_first_of(" \t", 2);
     const auto zone = line.substr(2, end == std::string::npos ? end : end - 2);
-    if (!plain_zone_name(zone) ||
-        !std::all_of(zone.begin(), zone.end(), [](char c) {
+    if (!plain_zone_name(zone) || !std::all_of(zone.begin(), zone.end(), [](char c) {
           return std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '_' || c == '-' ||
                  c == '+';
         }))
