@@ -261,13 +261,6 @@ function abbreviationIn(era, minutes) {
   return '';
 }
 
-// The tz database's abbreviation of the zone's clock at the instant, at the offset (minutes) the
-// engine reads there: "PDT" for Vancouver in July 2026, "MST" from that November; '' where none is
-// typed or the offset is not one the zone used then.
-export function abbreviationAt(tz, instant, minutes) {
-  return abbreviationIn(eraAt(tz, instant), minutes);
-}
-
 function longNameParts(formatter, instant) {
   const name = formatter.formatToParts(instant).find((part) => part.type === 'timeZoneName')?.value ?? '';
   return /^(?:GMT|UTC)(?:[+\-\u2212]|$)/.test(name) ? '' : name;
