@@ -125,9 +125,20 @@ function prepare(index, names, engineZones) {
       rows: rowsOf(numbers, ownRows),
     });
   }
+  // An abbreviation's zones come most people's first, each beside the offset it names there.
   const abbreviations = new Map();
-  for (const [abbreviation, numbers] of index.abbreviations) {
-    if (typeof abbreviation === 'string') abbreviations.set(abbreviation.toLowerCase(), { text: abbreviation, rows: rowsOf(numbers, clockRows) });
+  for (const [abbreviation, numbers, offsets] of index.abbreviations) {
+    if (typeof abbreviation !== 'string' || !Array.isArray(numbers)) continue;
+    const rows = [];
+    const minutes = new Map();
+    numbers.forEach((n, i) => {
+      for (const tz of clockRows[n] ?? []) {
+        if (rows.includes(tz)) continue;
+        rows.push(tz);
+        if (Array.isArray(offsets) && Number.isInteger(offsets[i])) minutes.set(tz, offsets[i]);
+      }
+    });
+    abbreviations.set(abbreviation.toLowerCase(), { text: abbreviation, rows, minutes });
   }
   // The offsets each zone uses today narrow an offset search down to the zones worth asking the
   // engine about: a formatter per zone would cost more than the whole search.
@@ -234,9 +245,11 @@ function offsetOf(prepared, tz, date) {
 export const WHOLE_NAME = 2;
 export const WHOLE_CODE = 1;
 
-// Returns a map from the engine's identifier of each row found to { own, via, exact }: own when
-// the row was found by one of its own names, via the text to show under its city (empty for
-// today's name), exact WHOLE_NAME or WHOLE_CODE when the query is all of a name or a code, else 0.
+// Returns a map from the engine's identifier of each row found to { own, via, exact, abbreviation? }:
+// own when the row was found by one of its own names, via the text to show under its city (empty
+// for today's name), exact WHOLE_NAME or WHOLE_CODE when the query is all of a name or a code, else
+// 0, and for a row found by an abbreviation { text, minutes, order }: the offset it names there and
+// the row's place among the abbreviation's, those of the offset most people live on first.
 function search(prepared, text, date) {
   const found = new Map();
   const give = (tz, own, via, exact = 0) => {
@@ -260,7 +273,11 @@ function search(prepared, text, date) {
       }
     }
     const abbreviation = prepared.abbreviations.get(spelling.replace(/ /g, ''));
-    for (const tz of abbreviation?.rows ?? []) give(tz, false, abbreviation.text, WHOLE_CODE);
+    (abbreviation?.rows ?? []).forEach((tz, order) => {
+      give(tz, false, abbreviation.text, WHOLE_CODE);
+      const minutes = abbreviation.minutes.get(tz);
+      if (Number.isInteger(minutes)) found.get(tz).abbreviation ??= { text: abbreviation.text, minutes, order };
+    });
     if (found.size < prepared.engineZones.length) {
       for (const [number, whole] of findCities(prepared, spelling)) {
         const city = cityOn(prepared, number);

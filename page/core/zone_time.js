@@ -219,12 +219,14 @@ export function shiftDays(tz, instant, days) {
   return resolved && resolved.instant;
 }
 
-// The tz database's abbreviations by zone, each beside the offset (minutes east) it is written at:
-// { 'Europe/Paris': [60, 'CET', 120, 'CEST'] }. The board hands them over once their generated
-// module has loaded; until then, and where it cannot, every zone goes by its UTC offset.
+// The tz database's abbreviations by zone over time: a zone's eras in order, each the instant it
+// starts (seconds since 1970, null for the zone's first) and the form of each offset (minutes east)
+// then, "" where none is typed: { 'America/Vancouver': [[null, -480, 'PST', -420, 'PDT'],
+// [1793523600, -420, 'MST']] }. The board hands them over once their generated module has loaded;
+// until then, and where it cannot, every zone goes by its UTC offset.
 let abbreviationTable = null;
 let todayOfZone = (tz) => tz;
-// Zone details by zone and offset: a scrub step reads a Map, never a formatter.
+// Zone details by zone, offset and era: a scrub step reads a Map, never a formatter.
 const detailCache = new Map();
 
 // `todayOf` gives the tz database's name for an engine identifier (Asia/Calcutta -> Asia/Kolkata).
@@ -234,26 +236,55 @@ export function useAbbreviations(table, todayOf = (tz) => tz) {
   detailCache.clear();
 }
 
-function abbreviationOf(tz, minutes) {
-  if (abbreviationTable === null) return '';
+// The zone's era in force at the instant, as { number, forms }, or null where the table has none.
+function eraAt(tz, instant) {
+  if (abbreviationTable === null) return null;
   for (const key of [tz, todayOfZone(tz)]) {
-    const forms = Object.hasOwn(abbreviationTable, key) ? abbreviationTable[key] : null;
-    if (!Array.isArray(forms)) continue;
-    for (let i = 0; i + 1 < forms.length; i += 2) {
-      if (forms[i] === minutes && typeof forms[i + 1] === 'string') return forms[i + 1];
+    const eras = Object.hasOwn(abbreviationTable, key) ? abbreviationTable[key] : null;
+    if (!Array.isArray(eras)) continue;
+    let number = -1;
+    for (let i = 0; i < eras.length; i++) {
+      const from = Array.isArray(eras[i]) ? eras[i][0] : undefined;
+      if (from === null || (Number.isFinite(from) && from * 1000 <= instant)) number = i;
+      else break;
     }
-    return '';
+    return number < 0 ? null : { number, forms: eras[number] };
+  }
+  return null;
+}
+
+function abbreviationIn(era, minutes) {
+  const forms = era?.forms ?? [];
+  for (let i = 1; i + 1 < forms.length; i += 2) {
+    if (forms[i] === minutes && typeof forms[i + 1] === 'string') return forms[i + 1];
   }
   return '';
 }
 
+function longNameParts(formatter, instant) {
+  const name = formatter.formatToParts(instant).find((part) => part.type === 'timeZoneName')?.value ?? '';
+  return /^(?:GMT|UTC)(?:[+\-\u2212]|$)/.test(name) ? '' : name;
+}
+
+// The engine's naming data can be older than its zone rules (those the host converts from the tz
+// database): Vancouver's clock at UTC-7 all year is still "Pacific Standard Time" there. A long
+// name is trusted when, at the middle of January and of July of a year both sides agree on, the
+// zone either shows another name or shows this one at the same offset.
+const NAMES_AGREED_YEAR = 2020;
+
 // The engine's long name of the zone's time at the instant ("India Standard Time"), or '' where it
-// knows only an offset ("GMT+05:45"). Asked once per zone and offset, so its formatter is not kept.
-function longNameAt(tz, instant) {
+// knows only an offset ("GMT+05:45") or its name belongs to another offset. Asked once per zone,
+// offset and era, so its formatter is not kept.
+function longNameAt(tz, instant, minutes) {
   try {
-    const parts = new Intl.DateTimeFormat('en-GB', { timeZone: tz, timeZoneName: 'long' }).formatToParts(instant);
-    const name = parts.find((part) => part.type === 'timeZoneName')?.value ?? '';
-    return /^(?:GMT|UTC)(?:[+\-\u2212]|$)/.test(name) ? '' : name;
+    const formatter = new Intl.DateTimeFormat('en-GB', { timeZone: tz, timeZoneName: 'long' });
+    const name = longNameParts(formatter, instant);
+    if (!name) return '';
+    for (const month of [0, 6]) {
+      const at = Date.UTC(NAMES_AGREED_YEAR, month, 15, 12);
+      if (longNameParts(formatter, at) === name && offsetMinutesAt(tz, at) !== minutes) return '';
+    }
+    return name;
   } catch {
     return '';
   }
@@ -268,11 +299,12 @@ function longNameAt(tz, instant) {
 export function zoneDetailsAt(tz, instant, offsetMs = offsetAt(tz, instant)) {
   const minutes = Math.round(offsetMs / MINUTE_MS);
   if (!Number.isFinite(minutes)) return null;
-  const key = tz + ' ' + minutes;
+  const era = eraAt(tz, instant);
+  const key = tz + ' ' + minutes + ' ' + (era?.number ?? -1);
   let details = detailCache.get(key);
   if (!details) {
-    const abbreviation = abbreviationOf(tz, minutes);
-    const longName = longNameAt(tz, instant);
+    const abbreviation = abbreviationIn(era, minutes);
+    const longName = longNameAt(tz, instant, minutes);
     const utcOffset = utcOffsetText(minutes);
     details = Object.freeze({
       abbreviation, longName, utcOffset,
