@@ -1,6 +1,6 @@
 #include "calendar_event.h"
-#include "gtk_engine_options.h"
-#include "gtk_handles.h"
+#include "shell/engine_options.h"
+#include "shell/gio_handles.h"
 #include "shell/plugin.h"
 
 #include <fcntl.h>
@@ -15,8 +15,6 @@
 namespace shell {
 namespace {
 
-using gtk::gchar_ptr;
-using gtk::gobject_ptr;
 
 constexpr const char *k_calendar_type = "text/calendar";
 
@@ -143,10 +141,10 @@ private:
     gobject_ptr<GFile> target(g_file_new_for_path(file.path.c_str()));
     GList files{target.get(), nullptr, nullptr};
     gobject_ptr<GAppLaunchContext> context(g_app_launch_context_new());
-    gtk::restore_engine_options(context.get());
+    restore_engine_options(context.get());
     GError *raw = nullptr;
     if (!g_app_info_launch(handler.get(), &files, context.get(), &raw)) {
-      gtk::gerror_ptr failure(raw);
+      gerror_ptr failure(raw);
       unlink(file.path.c_str());
       reply.reject(std::string("the calendar could not be started: ") + failure->message);
       return;
