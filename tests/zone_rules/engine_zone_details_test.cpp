@@ -40,16 +40,23 @@ class zone_details : public testing::Test {
 protected:
   static void SetUpTestSuite() {
     s_context = jsc_context_new();
+    const std::string zone_time = read_text(HORALO_PAGE_DIR "/zone_time.js");
+    const std::string forms = read_text(HORALO_GENERATED_PAGE_DIR "/zone_abbreviations.js");
+    if (zone_time.empty() || forms.empty()) {
+      s_failure = "zone_time.js or the generated zone_abbreviations.js is missing";
+      return;
+    }
     const auto script =
-        as_classic(read_text(HORALO_PAGE_DIR "/zone_time.js"), "unused") + "\n" +
-        as_classic(read_text(HORALO_GENERATED_PAGE_DIR "/zone_abbreviations.js"), "forms") +
+        as_classic(zone_time, "unused") + "\n" + as_classic(forms, "forms") +
         "\nuseAbbreviations(forms);\n"
         "function detailsLine(tz, at) { const d = zoneDetailsAt(tz, at);"
         " return d ? [d.abbreviation, d.utcOffset, d.longName].join('|') : 'null'; }";
     g_object_unref(jsc_context_evaluate(s_context, script.c_str(), -1));
     if (JSCException *exception = jsc_context_get_exception(s_context))
-      FAIL() << jsc_exception_get_message(exception);
+      s_failure = jsc_exception_get_message(exception);
   }
+  // A failure while the suite is set up would otherwise read as a skip.
+  void SetUp() override { ASSERT_TRUE(s_failure.empty()) << s_failure; }
   static void TearDownTestSuite() { g_object_unref(s_context); }
 
   // "abbreviation|UTC offset|long name" as the page has it.
@@ -64,9 +71,11 @@ protected:
   }
 
   static JSCContext *s_context;
+  static std::string s_failure;
 };
 
 JSCContext *zone_details::s_context = nullptr;
+std::string zone_details::s_failure;
 
 std::int64_t utc(int year, int month, int day) {
   std::tm tm{};
