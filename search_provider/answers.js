@@ -3,11 +3,10 @@
 // picks the first reading whose every part is understood, and that reading gives the answers.
 import placeIndex from './place_index.js';
 import { HOURS_12 } from './clock_format.js';
-import { conversionText, dayKey, shortDay } from './conversion_text.js';
+import { conversionText, dayKey, instantAt, shortDay } from './conversion.js';
 import { isZoneName } from './input_limits.js';
 import { makeFinder, rankedPlaces } from './place_finder.js';
 import { understand } from './query_grammar.js';
-import { parseTimeEntry } from './time_parse.js';
 import { setUp as nameZones } from './zone_names.js';
 import { cityOf, offsetMinutesAt, offsetText, zoneText } from './zone_time.js';
 
@@ -24,7 +23,7 @@ const listed = new Set(zones);
 
 const cityName = (tz) => cityOf(naming.current.get(tz) ?? tz);
 
-// [{ tz, label }] best first, or [] when the text names no place.
+// [{ tz, label, fixed? }] best first, or [] when the text names no place.
 function placesOf(text, now) {
   return rankedPlaces(finder(text, new Date(now)), text, cityName).slice(0, MAX_RESULTS);
 }
@@ -41,6 +40,7 @@ function placeAnswer({ tz, label }, now, { time, day }) {
   return { id: tz, zone: tz, name: parts.join(' · '), description: tz };
 }
 
+// "09:00 in Tokyo is 19:00 here, Tue 16 Dec", "09:00 PDT is 01:00 in Tokyo".
 function timeAnswer(from, to, instant, now, { time }) {
   const name = conversionText({ from, to, instant, now, here, time });
   // Activating shows the place asked about: the second place of a conversion, else the first.
@@ -56,7 +56,7 @@ export function answer(terms, now, clock) {
   const forms = texts(clock);
   const read = understand(JSON.parse(terms), {
     places: (text) => placesOf(text, now),
-    instantOf: (time, { tz }) => parseTimeEntry(time, { zone: tz, shown: now, now }).instant,
+    instantOf: (time, place) => instantAt(time, place, { shown: now, now }),
   });
   if (read === null) return '[]';
   if (read.instants === null) return JSON.stringify(read.from.map((found) => placeAnswer(found, now, forms)));

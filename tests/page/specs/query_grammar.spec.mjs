@@ -8,8 +8,8 @@ const AT = Date.parse('2027-01-03T20:00:00Z');
 
 async function grammar(page, fn, ...args) {
   return page.evaluate(async ({ body, values }) => {
-    const module = await import('/query_grammar.js');
-    const limits = await import('/input_limits.js');
+    const module = await import('/core/query_grammar.js');
+    const limits = await import('/core/input_limits.js');
     return new Function('g', 'limits', 'values', body)(module, limits, values);
   }, { body: fn, values: args });
 }
@@ -120,7 +120,7 @@ test('zone names have one shape in the page and in C++ (the build\'s table)', as
     ['A'.repeat(64), true], ['A'.repeat(65), false], ['Europe/' + 'x'.repeat(100000), false], [null, false],
   ];
   const read = await page.evaluate(async (names) => {
-    const { isZoneName } = await import('/input_limits.js');
+    const { isZoneName } = await import('/core/input_limits.js');
     return names.map(isZoneName);
   }, cases.map((c) => c[0]));
   cases.forEach(([name, valid], n) => expect(read[n], String(name).slice(0, 80)).toBe(valid));

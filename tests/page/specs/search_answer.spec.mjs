@@ -16,14 +16,16 @@ const dayOf = (tz, ms) => at(tz, ms, '%F');
 const dayText = (tz, ms) => at(tz, ms, '%a %-d %b');
 
 // "09:00 in Tokyo is 00:00 here, Mon 4 Jan": `wall` on the place's date at `now`, or `days` after.
-function expectedLine({ label, tz, wall, days = 0 }, target, now, h12 = false) {
+// A place named by an abbreviation (`fixed`, on a date the abbreviation is its zone's) is said by it:
+// "15:00 PST is 00:00 in Berlin".
+function expectedLine({ label, tz, wall, days = 0, fixed }, target, now, h12 = false) {
   const today = dayOf(tz, now);
   const day = days ? date(tz, ['-d', `${today} 12:00 ${days} day`, '+%F']) : today;
   const instant = Number(date(tz, ['-d', `${day} ${wall}`, '+%s'])) * 1000;
-  const source = clock(tz, instant, h12) + (days ? ', ' + dayText(tz, instant) : '');
+  const source = clock(tz, instant, h12) + (fixed ? ' ' + fixed : '') + (days ? ', ' + dayText(tz, instant) : '');
   const to = target ? target.tz : HERE;
   const otherDay = dayOf(to, instant) !== dayOf(tz, instant) || dayOf(to, instant) !== dayOf(HERE, now);
-  const text = `${source} in ${label} is ${clock(to, instant, h12)} ${target ? 'in ' + target.label : 'here'}` +
+  const text = `${source}${fixed ? '' : ' in ' + label} is ${clock(to, instant, h12)} ${target ? 'in ' + target.label : 'here'}` +
     (otherDay ? ', ' + dayText(to, instant) : '');
   return { text, instant };
 }
@@ -40,7 +42,7 @@ async function openWithPlaces(page, options = {}) {
 const TOKYO = { label: 'Tokyo', tz: 'Asia/Tokyo' };
 const LONDON = { label: 'London', tz: 'Europe/London' };
 const KOLKATA = { label: 'Kolkata', tz: 'Asia/Kolkata' };
-const PST = { label: 'PST (Los Angeles)', tz: 'America/Los_Angeles' };
+const PST = { label: 'PST (Los Angeles)', tz: 'America/Los_Angeles', fixed: 'PST' };
 const BERLIN = { label: 'Berlin', tz: 'Europe/Berlin' };
 
 // [name, query, what the line says (null: no line), zones the list must show]
@@ -51,6 +53,8 @@ const CASES = [
   ['an abbreviation', '9:00 pst', (now) => expectedLine({ ...PST, wall: '09:00' }, null, now), ['America/Los_Angeles']],
   ['a conversion', '15:30 london in kolkata', (now) => expectedLine({ ...LONDON, wall: '15:30' }, KOLKATA, now), ['Europe/London', 'KOLKATA']],
   ['a conversion with to', '3pm pst to berlin', (now) => expectedLine({ ...PST, wall: '15:00' }, BERLIN, now), ['America/Los_Angeles', 'Europe/Berlin']],
+  // PDT is UTC-7 whatever Los Angeles' clock shows that day (PST in January).
+  ['an abbreviation out of season', '9am pdt in tokyo', (now) => expectedLine({ label: 'PDT', tz: 'Etc/GMT+7', wall: '09:00', fixed: 'PDT' }, TOKYO, now), ['America/Los_Angeles', 'Asia/Tokyo']],
   ['a half-hour zone', '9am kolkata', (now) => expectedLine({ ...KOLKATA, wall: '09:00' }, null, now), ['KOLKATA']],
   ['a place whose date is not here', '9am auckland', (now) => expectedLine({ label: 'Auckland', tz: 'Pacific/Auckland', wall: '09:00' }, null, now), ['Pacific/Auckland']],
   ['24 hours typed', '21:45 tokyo', (now) => expectedLine({ ...TOKYO, wall: '21:45' }, null, now), ['Asia/Tokyo']],
