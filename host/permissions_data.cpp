@@ -16,7 +16,8 @@ constexpr std::array k_main_window{"main"sv};
 // drag-region script's double click is already among the window module's defaults.
 constexpr std::array k_local_main_permissions{
     shell::k_shell_defaults,          "opener:defaults"sv,    "window:allow:minimize"sv,
-    "window:allow:toggle_maximize"sv, "window:allow:close"sv, "window:allow:start_dragging"sv};
+    "window:allow:toggle_maximize"sv, "window:allow:close"sv, "window:allow:start_dragging"sv,
+    "desktop:allow:panel_pins"sv,     "desktop:allow:panel_shown"sv, "desktop:allow:show_in_panel"sv};
 
 // Our own pages in the main window; no web views, no remote addresses, no denials.
 constexpr shell::capability k_local_main{shell::grant{shell::origin_kind::local, k_main_window, {}},
@@ -31,7 +32,7 @@ constexpr auto k_denied =
 constexpr auto k_plugin_scopes =
     shell::resolve_plugin_scopes<shell::count_plugin_scopes(k_local_main)>(k_local_main);
 
-static_assert(k_allowed.size() == 98);
+static_assert(k_allowed.size() == 101);
 static_assert(k_denied.empty());
 static_assert(k_plugin_scopes.size() == 1 && k_plugin_scopes[0].plugin == "opener");
 
