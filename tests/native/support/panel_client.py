@@ -3,6 +3,8 @@
 
   panel_client.py state <service>          {"label", "guide", "tooltip": [title, text], "menu": [...]}
   panel_client.py click <service> <label>  sends "clicked" to the first menu item of that label
+  panel_client.py watch <service>          prints "watch: ready", then "label: <label>" for every new label
+                                           the item announces, until stdin closes
 The menu comes from GetLayout, each item as {"id", "label", "type", "toggle", "enabled", "children"}.
 """
 import json
@@ -59,9 +61,36 @@ def find(items, label):
     return None
 
 
+def watch(bus, service):
+    loop = GLib.MainLoop()
+
+    def on_label(conn, sender, path, interface, signal, params):
+        print("label: " + params.unpack()[0], flush=True)
+
+    bus.signal_subscribe(service, ITEM, "XAyatanaNewLabel", "/StatusNotifierItem", None,
+                         Gio.DBusSignalFlags.NONE, on_label)
+
+    def on_stdin(channel, condition):
+        if not sys.stdin.readline():
+            loop.quit()
+            return False
+        return True
+
+    GLib.io_add_watch(GLib.IOChannel.unix_new(sys.stdin.fileno()), GLib.PRIORITY_DEFAULT,
+                      GLib.IO_IN | GLib.IO_HUP, on_stdin)
+    # The match rule is on the bus once a call made after it has been answered.
+    bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetId", None,
+                  None, Gio.DBusCallFlags.NONE, 5000, None)
+    print("watch: ready", flush=True)
+    loop.run()
+
+
 if __name__ == "__main__":
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     command, service = sys.argv[1], sys.argv[2]
+    if command == "watch":
+        watch(bus, service)
+        sys.exit(0)
     shown = state(bus, service)
     if command == "state":
         print(json.dumps(shown))

@@ -1,0 +1,172 @@
+// The panel clock as a desktop's panel sees it: horalo-panel on a private session bus registers its
+// tray item with a stand-in StatusNotifierWatcher, and its label, tooltip and menu (read through
+// GetLayout, as panels read it) show the pinned zones as date(1) reads the tz database.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const { startPanelBus } = require('./support/panel_process');
+const { readUntil } = require('./support/fixtures');
+
+const HERE = 'Europe/London';
+
+const at = (tz, seconds, format) =>
+  execFileSync('date', ['-d', `@${seconds}`, `+${format}`], { env: { TZ: tz, LC_ALL: 'C' }, encoding: 'utf8' }).trim();
+function offsetMinutes(tz, seconds) {
+  const z = at(tz, seconds, '%z');
+  return (z[0] === '-' ? -1 : 1) * (Number(z.slice(1, 3)) * 60 + Number(z.slice(3, 5)));
+}
+function offsetText(minutes) {
+  if (minutes === 0) return '';
+  const size = Math.abs(minutes);
+  return `${minutes < 0 ? '-' : '+'}${Math.floor(size / 60)}${size % 60 ? ':' + String(size % 60).padStart(2, '0') : ''}h`;
+}
+const clock = (tz, seconds, h12) => at(tz, seconds, h12 ? '%-I:%M %P' : '%H:%M');
+
+// A week of status words as the board hands them over: each day asleep until 07:00, working 09:00-17:00
+// on Monday to Friday, asleep again from 23:00.
+const WEEK = [];
+for (let day = 0; day < 7; day++) {
+  const base = day * 1440;
+  const workday = day >= 1 && day <= 5;
+  WEEK.push([base, 'asleep'], [base + 420, workday ? 'off work' : 'day off']);
+  if (workday) WEEK.push([base + 540, 'working'], [base + 1020, 'off work']);
+  WEEK.push([base + 1380, 'asleep']);
+}
+function statusOf(tz, seconds) {
+  const minute = Number(at(tz, seconds, '%w')) * 1440 + Number(at(tz, seconds, '%H')) * 60 + Number(at(tz, seconds, '%M'));
+  return WEEK.filter(([from]) => from <= minute).pop()[1];
+}
+
+// Ahead, behind across the date line, a half hour, and the machine's own zone.
+const PINS = [
+  { zone: 'Asia/Tokyo', name: 'Tokyo', week: WEEK },
+  { zone: 'America/New_York', name: 'NYC', week: WEEK },
+  { zone: 'Mars/Olympus_Mons', name: 'Mars', week: WEEK },
+  { zone: 'Asia/Kolkata', name: 'Kolkata', week: WEEK },
+  { zone: 'Pacific/Kiritimati', name: 'Line Islands' },
+  { zone: HERE, name: 'Home', week: WEEK },
+];
+
+// "Tokyo — 23:05 Tue · +9h · asleep": the weekday only where it is not the machine's.
+function expectedLine(pin, seconds, h12) {
+  let line = `${pin.name} — ${clock(pin.zone, seconds, h12)}`;
+  if (at(pin.zone, seconds, '%a') !== at(HERE, seconds, '%a')) line += ' ' + at(pin.zone, seconds, '%a');
+  const offset = offsetText(offsetMinutes(pin.zone, seconds) - offsetMinutes(HERE, seconds));
+  if (offset) line += ' · ' + offset;
+  if (pin.week) line += ' · ' + statusOf(pin.zone, seconds);
+  return line;
+}
+function expected(pins, seconds, h12) {
+  const known = pins.filter((pin) => !pin.zone.startsWith('Mars/'));
+  return {
+    label: known.slice(0, 2).map((pin) => `${pin.name} ${clock(pin.zone, seconds, h12)}`).join(' · '),
+    lines: known.map((pin) => expectedLine(pin, seconds, h12)),
+  };
+}
+const zoneLines = (state) => state.menu.filter((item) => item.type === 'standard' && item.id < 10000).map((item) => item.label);
+const now = () => Math.floor(Date.now() / 1000);
+
+// The state that either side of a turning minute would show; the reading is the later one.
+async function readMatching(panel, service, pins, h12, timeoutMs = 5000) {
+  let want;
+  const state = await readUntil(() => {
+    const seconds = now();
+    const read = panel.client('state', service);
+    want = [expected(pins, seconds, h12), expected(pins, now(), h12)];
+    return read;
+  }, (read) => want.some((w) => w.label === read.label && JSON.stringify(w.lines) === JSON.stringify(zoneLines(read))),
+  timeoutMs);
+  return { state, want: want[1] };
+}
+
+async function started(panel) {
+  const watcher = await panel.startWatcher();
+  const item = panel.startPanel();
+  const line = await watcher.waitFor(/^watcher: registered /, 10000, 'the item to register');
+  return { item, service: line.slice('watcher: registered '.length), watcher };
+}
+
+test('the item registers and shows the pinned zones in its label, tooltip and menu, in 24 and 12 hours', async () => {
+  const panel = await startPanelBus();
+  try {
+    panel.writeDocument(PINS);
+    const { service } = await started(panel);
+    const first = await readMatching(panel, service, PINS, false);
+    assert.equal(first.state.label, first.want.label, 'the label: the first two pins');
+    assert.deepEqual(zoneLines(first.state), first.want.lines, 'one line per known pin, in order; Mars is left out');
+    assert.equal(first.state.guide, 'Tokyo 00:00 · NYC 00:00', 'the guide keeps the label\'s widest width');
+    assert.deepEqual(first.state.tooltip, ['Horalo', zoneLines(first.state).join('\n')], 'the tooltip carries every line');
+    assert.equal(first.state.icon, 'org.horalo.horalo');
+    const labels = first.state.menu.filter((item) => item.type === 'standard' && item.id >= 10000).map((item) => item.label);
+    assert.deepEqual(labels, ['Open Horalo', 'Show in Label', 'Hide from Panel']);
+
+    await panel.bus.setClock('12h');
+    const twelve = await readMatching(panel, service, PINS, true);
+    assert.equal(twelve.state.label, twelve.want.label, 'the 12-hour label');
+    assert.deepEqual(zoneLines(twelve.state), twelve.want.lines, 'the 12-hour menu');
+    assert.equal(twelve.state.guide, 'Tokyo 00:00 pm · NYC 00:00 pm');
+  } finally {
+    panel.stop();
+  }
+});
+
+test('a pin change reaches the menu, the label takes the zones chosen for it, and the choice is kept', async () => {
+  const panel = await startPanelBus();
+  try {
+    panel.writeDocument(PINS.slice(0, 2));
+    const { service, item } = await started(panel);
+    await readMatching(panel, service, PINS.slice(0, 2), false);
+    const more = [...PINS.slice(0, 2), { zone: 'Europe/Berlin', name: 'Berlin', week: WEEK }];
+    panel.writeDocument(more);
+    const { state, want } = await readMatching(panel, service, more, false, 2000);
+    assert.deepEqual(zoneLines(state), want.lines, 'the new pin is in the menu within 2 s');
+
+    assert.deepEqual(panel.client('click', service, 'NYC'), { clicked: 20001 });
+    assert.deepEqual(panel.client('click', service, 'Berlin'), { clicked: 20002 });
+    const chosen = await readUntil(() => panel.client('state', service), (read) => read.label.startsWith('Tokyo') && read.label.includes('Berlin'));
+    assert.match(chosen.label, /^Tokyo \d\d:\d\d · Berlin \d\d:\d\d$/, 'NYC left the label, Berlin joined it');
+    const choices = chosen.menu.find((one) => one.label === 'Show in Label').children.map((one) => [one.label, one.toggle]);
+    assert.deepEqual(choices, [['Tokyo', 1], ['NYC', 0], ['Berlin', 1]]);
+
+    // A second start leaves the one item; a restart keeps the choice.
+    const second = panel.startPanel();
+    assert.equal(await second.exited, 0, 'a second panel clock ends at once');
+    item.process.kill('SIGTERM');
+    await item.exited;
+    const restarted = panel.startPanel();
+    const again = await readUntil(() => { try { return panel.client('state', 'org.horalo.horalo.Panel'); } catch { return null; } },
+      (read) => read !== null && read.label.includes('Berlin'));
+    assert.match(again.label, /^Tokyo \d\d:\d\d · Berlin \d\d:\d\d$/, 'the label\'s zones survive a restart');
+    restarted.process.kill('SIGTERM');
+  } finally {
+    panel.stop();
+  }
+});
+
+test('a burst of a thousand pin changes is drawn once a frame at most, and ends on the last', async () => {
+  const panel = await startPanelBus();
+  try {
+    panel.writeDocument(PINS.slice(0, 1));
+    const { service } = await started(panel);
+    await readMatching(panel, service, PINS.slice(0, 1), false);
+    const watch = await panel.watchLabels(service);
+    const began = Date.now();
+    let last;
+    for (let i = 0; i < 1000; i++) {
+      last = [{ zone: 'Asia/Tokyo', name: `Tokyo ${i}` }];
+      panel.writeDocument(last);
+    }
+    const elapsed = Date.now() - began;
+    await readMatching(panel, service, last, false);
+    const labels = await readUntil(() => watch.labels(), (seen) => seen.at(-1)?.startsWith('Tokyo 999 '));
+    watch.stop();
+    assert.ok(labels.at(-1).startsWith('Tokyo 999 '), `the last label announced is the last document's: ${labels.at(-1)}`);
+    // The panel clock draws a frame (16 ms) after the first change it hears of.
+    const frames = Math.ceil(elapsed / 16) + 2;
+    assert.ok(labels.length <= frames, `${labels.length} labels for 1000 changes in ${elapsed} ms (at most ${frames})`);
+  } finally {
+    panel.stop();
+  }
+});
