@@ -170,3 +170,130 @@ test('a burst of a thousand pin changes is drawn once a frame at most, and ends 
     panel.stop();
   }
 });
+
+// Files the window never writes. Each replaces a good document; the panel clock says why it left the
+// file unread, keeps the pins it had and leaves the file as it found it.
+const GOOD = PINS.slice(0, 2);
+const DAMAGED = [
+  { name: 'text that is not JSON', reason: /not a panel document/, write: (file) => fs.writeFileSync(file, '{"pins": [{"zone": "Asia/To', { mode: 0o600 }) },
+  { name: 'JSON of another shape', reason: /not a panel document/, write: (file) => fs.writeFileSync(file, '{"pins": "Asia/Tokyo"}', { mode: 0o600 }) },
+  { name: 'an empty file', reason: /not a panel document/, write: (file) => fs.writeFileSync(file, '', { mode: 0o600 }) },
+  { name: 'a file of another user', reason: /another user owns it/, write: (file) => { fs.writeFileSync(file, JSON.stringify({ pins: PINS }), { mode: 0o600 }); fs.chownSync(file, 65534, 65534); } },
+  { name: 'a file others can write', reason: /others can write it/, write: (file) => { fs.writeFileSync(file, JSON.stringify({ pins: PINS })); fs.chmodSync(file, 0o666); } },
+  { name: 'an oversized file', reason: /larger than/, write: (file) => fs.writeFileSync(file, JSON.stringify({ pins: PINS, pad: 'x'.repeat(300 * 1024) }), { mode: 0o600 }) },
+  { name: 'a link to another file', reason: /cannot open it/, write: (file, dir) => { fs.writeFileSync(path.join(dir, 'elsewhere.json'), JSON.stringify({ pins: PINS }), { mode: 0o600 }); fs.symlinkSync(path.join(dir, 'elsewhere.json'), file); } },
+  { name: 'a named pipe that no one writes', reason: /not a regular file/, write: (file) => execFileSync('mkfifo', ['-m', '600', file]) },
+  // A folder cannot be renamed over a file: the document goes first, and with it the pins.
+  { name: 'a folder', reason: /not a regular file/, gone: true, write: (file) => fs.mkdirSync(file, { mode: 0o700 }) },
+];
+
+test('damaged, foreign, oversized and hostile files keep the last good pins, and are left as they are', async () => {
+  const panel = await startPanelBus();
+  try {
+    panel.writeDocument(GOOD);
+    const { service, item } = await started(panel);
+    const good = await readMatching(panel, service, GOOD, false);
+    for (const bad of DAMAGED) {
+      const dir = fs.mkdtempSync(path.join(panel.dataFolder, 'bad-'));
+      const file = path.join(dir, 'panel.json');
+      bad.write(file, dir);
+      const before = fs.lstatSync(file);
+      if (bad.gone) {
+        fs.rmSync(panel.documentPath);
+        await readUntil(() => panel.client('state', service), (read) => read.label === '');
+      }
+      fs.renameSync(file, panel.documentPath);
+      await item.stderr.waitFor(bad.reason, 5000, `${bad.name}: the reason it is left unread`);
+      const { state } = await readMatching(panel, service, bad.gone ? [] : GOOD, false);
+      assert.equal(state.label, bad.gone ? '' : expected(GOOD, now(), false).label, `${bad.name}: the last good label stays`);
+      const after = fs.lstatSync(panel.documentPath);
+      assert.deepEqual([after.ino, after.size, after.mtimeMs], [before.ino, before.size, before.mtimeMs], `${bad.name}: the file is untouched`);
+      assert.equal(item.process.exitCode, null, `${bad.name}: the panel clock still runs`);
+      fs.rmSync(panel.documentPath, { recursive: true, force: true });
+      fs.rmSync(dir, { recursive: true, force: true });
+      // No document is no pins; the next good one is read again.
+      await readUntil(() => panel.client('state', service), (read) => read.label === '');
+      panel.writeDocument(GOOD);
+      await readMatching(panel, service, GOOD, false);
+      item.stderr.seen.length = 0;
+    }
+    assert.ok(good.state.label.length > 0);
+  } finally {
+    panel.stop();
+  }
+});
+
+test('pins out of shape or of zones the system does not know are left out, the rest shown', async () => {
+  const panel = await startPanelBus();
+  try {
+    const hostile = [
+      { zone: 'Asia/Tokyo', name: 'Tokyo', week: WEEK },
+      { zone: '../../../etc/passwd', name: 'Escape' },
+      { zone: 'Asia/Tokyo', name: 'Tokyo again' },
+      { zone: 'America/New_York', name: 'NYC\u0007bell' },
+      { zone: 'America/New_York', name: 'x'.repeat(10000) },
+      { zone: 'Europe/Paris', name: 'Paris', week: [[5, 'working']] },
+      { zone: 'Europe/Paris', name: 'Paris', week: [[0, 'x'.repeat(100)]] },
+      { zone: 42, name: 'Number' },
+      'Asia/Tokyo',
+      { zone: 'Nowhere/Atlantis', name: 'Atlantis' },
+      { zone: 'Asia/Kolkata', name: 'Kolkata' },
+    ];
+    panel.writeDocument(hostile);
+    const { service } = await started(panel);
+    const shown = [{ zone: 'Asia/Tokyo', name: 'Tokyo', week: WEEK }, { zone: 'Asia/Kolkata', name: 'Kolkata' }];
+    const { state, want } = await readMatching(panel, service, shown, false);
+    assert.deepEqual(zoneLines(state), want.lines, 'only the well-formed pins of known zones, once each');
+  } finally {
+    panel.stop();
+  }
+});
+
+test('with no watcher on the bus it says so once and waits; the item registers when one appears', async () => {
+  const panel = await startPanelBus();
+  try {
+    panel.writeDocument(GOOD);
+    const item = panel.startPanel();
+    await item.stderr.waitFor(/no panel shows tray items.*waiting for one/, 5000, 'the one line on stderr');
+    const watcher = await panel.startWatcher();
+    await watcher.waitFor(/^watcher: registered /, 10000, 'the item to register once a watcher appears');
+    assert.equal(item.stderr.seen.filter((line) => /no panel shows tray items/.test(line)).length, 1, 'said once');
+    assert.equal(item.process.exitCode, null, 'still running');
+  } finally {
+    panel.stop();
+  }
+});
+
+test('"Hide from Panel" and the window turning it off both remove the login entry and end the helper', async () => {
+  for (const how of ['Hide from Panel', 'the entry removed']) {
+    const panel = await startPanelBus();
+    try {
+      fs.mkdirSync(path.dirname(panel.entryPath), { recursive: true });
+      fs.writeFileSync(panel.entryPath, '[Desktop Entry]\nType=Application\nName=Horalo in the Panel\nExec=horalo-panel\n');
+      panel.writeDocument(GOOD);
+      const { service, item } = await started(panel);
+      if (how === 'Hide from Panel') assert.deepEqual(panel.client('click', service, 'Hide from Panel'), { clicked: 10002 });
+      else fs.rmSync(panel.entryPath);
+      assert.equal(await item.exited, 0, `${how}: the helper ends`);
+      assert.equal(fs.existsSync(panel.entryPath), false, `${how}: no entry starts it at login`);
+    } finally {
+      panel.stop();
+    }
+  }
+});
+
+test('the label follows the minute as it turns', async () => {
+  const panel = await startPanelBus();
+  try {
+    panel.writeDocument(GOOD);
+    const { service } = await started(panel);
+    const first = (await readMatching(panel, service, GOOD, false)).state.label;
+    const turned = await readUntil(() => panel.client('state', service), (read) => read.label !== first, 65000);
+    assert.notEqual(turned.label, first, 'the label changed at the minute');
+    const seconds = now();
+    assert.ok([expected(GOOD, seconds - 1, false).label, expected(GOOD, seconds, false).label].includes(turned.label),
+      `the new label ${turned.label} is the new minute's`);
+  } finally {
+    panel.stop();
+  }
+});
