@@ -151,6 +151,8 @@ export function setUp(board) {
   function addPanelItem() {
     const item = element('div', 'cm-item', 'Show in Panel');
     item.setAttribute('role', 'menuitemcheckbox');
+    // The check mark is for the eye; a screen reader hears the state.
+    item.setAttribute('aria-label', 'Show in Panel');
     item.tabIndex = -1;
     const show = (on) => {
       item.setAttribute('aria-checked', String(on));
@@ -164,7 +166,9 @@ export function setUp(board) {
         items.unshift(item);
       }, () => {});
     item.addEventListener('click', () => {
-      closeMenu(false);
+      // No dialog takes the focus from a hidden menu here: it goes back where it was.
+      item.blur();
+      closeMenu(true);
       const wanted = item.getAttribute('aria-checked') !== 'true';
       new Promise((resolve) => resolve(bridge.invoke('skiff:desktop.show_in_panel', { shown: wanted })))
         .then((on) => show(on === true), () => {});
