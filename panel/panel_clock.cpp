@@ -94,7 +94,10 @@ int panel_clock::run() {
     return 101;
   }
   m_document_monitor = monitor(m_document_path, G_CALLBACK(on_document_changed), this);
-  m_entry_monitor = monitor(m_places.entry, G_CALLBACK(on_entry_changed), this);
+  // GLib looks for a missing folder every few seconds; without its folder there is no entry to go.
+  if (const shell::gtk::gchar_ptr folder(g_path_get_dirname(m_places.entry.c_str()));
+      g_file_test(folder.get(), G_FILE_TEST_IS_DIR))
+    m_entry_monitor = monitor(m_places.entry, G_CALLBACK(on_entry_changed), this);
   read_label_choice();
   read_document();
   m_desktop.follow([this](shell::clock_format) { redraw_soon(false); });
