@@ -48,8 +48,8 @@ shell::gtk::gobject_ptr<GFileMonitor> monitor(const std::string &path, GCallback
 panel_clock::panel_clock(panel_places places) : m_places(std::move(places)) {
   const shell::gtk::gchar_ptr document(g_build_filename(
       m_places.data_folder.c_str(), std::string(k_document_name).c_str(), nullptr));
-  const shell::gtk::gchar_ptr choice(g_build_filename(
-      m_places.data_folder.c_str(), std::string(k_choice_name).c_str(), nullptr));
+  const shell::gtk::gchar_ptr choice(
+      g_build_filename(m_places.data_folder.c_str(), std::string(k_choice_name).c_str(), nullptr));
   m_document_path = document.get();
   m_choice_path = choice.get();
 }
@@ -77,17 +77,18 @@ int panel_clock::run() {
   m_hand_off = std::make_unique<search::hand_off>(m_places.horalo);
   m_item = std::make_unique<status_item>(
       m_bus.get(),
-      status_item::actions{
-          .open = [this](const std::string &zone) {
-            shell::launcher_request request;
-            request.place = zone;
-            m_hand_off->send(m_bus.get(), request);
-          },
-          .toggle_label = [this](const std::string &zone) { toggle_label(zone); },
-          .hide = [this] {
-            shell::gtk::remove_panel_entry(k_identifier);
-            quit();
-          }});
+      status_item::actions{.open =
+                               [this](const std::string &zone) {
+                                 shell::launcher_request request;
+                                 request.place = zone;
+                                 m_hand_off->send(m_bus.get(), request);
+                               },
+                           .toggle_label = [this](const std::string &zone) { toggle_label(zone); },
+                           .hide =
+                               [this] {
+                                 shell::gtk::remove_panel_entry(k_identifier);
+                                 quit();
+                               }});
   if (!m_item->failure().empty()) {
     std::fprintf(stderr, "horalo-panel: cannot offer the tray item: %s\n",
                  m_item->failure().c_str());
@@ -152,8 +153,7 @@ void panel_clock::toggle_label(const std::string &zone) {
     if (line.in_label != (line.zone == zone))
       zones.push_back(line.zone);
   m_label_choice = zones;
-  if (const auto failure = shell::gtk::write_private_file(m_places.data_folder,
-                                                          k_choice_name,
+  if (const auto failure = shell::gtk::write_private_file(m_places.data_folder, k_choice_name,
                                                           nlohmann::json(zones).dump()))
     std::fprintf(stderr, "horalo-panel: cannot keep the label's zones: %s\n", failure->c_str());
   draw();

@@ -20,13 +20,14 @@
 namespace horalo::panel {
 
 struct panel_places {
-  std::string data_folder;     // where the window writes the document
-  std::string entry;           // the autostart entry; its removal ends the panel clock
+  std::string data_folder;      // where the window writes the document
+  std::string entry;            // the autostart entry; its removal ends the panel clock
   std::filesystem::path horalo; // the program "Open Horalo" starts when none runs
 };
 
 // The panel clock: the pinned zones' times in the desktop's panel. It sleeps between minutes and
-// wakes for the minute, a jump of the clock, a new machine zone or clock format, and a new document.
+// wakes for the minute, a jump of the clock, a new machine zone or clock format, and a new
+// document.
 class panel_clock {
 public:
   explicit panel_clock(panel_places places);

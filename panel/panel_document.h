@@ -38,7 +38,8 @@ struct document {
 std::optional<document> parse_document(std::string_view text);
 
 // The text of the file at `path`, read with the care of a stored value: a regular file, not a
-// link, owned by this user and writable by no one else, at most `limit` bytes. The reason otherwise.
+// link, owned by this user and writable by no one else, at most `limit` bytes. The reason
+// otherwise.
 struct text_result {
   std::optional<std::string> value;
   std::string failure;

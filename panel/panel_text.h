@@ -17,11 +17,11 @@ struct panel_view {
   struct zone_line {
     std::string zone;
     std::string name;
-    std::string text;    // "Tokyo — 23:05 Tue · +9h · asleep"
+    std::string text; // "Tokyo — 23:05 Tue · +9h · asleep"
     bool in_label = false;
   };
-  std::string label;          // "Tokyo 23:05 · NYC 09:05"
-  std::string guide;          // the label at its widest, so the panel keeps its width all day
+  std::string label;            // "Tokyo 23:05 · NYC 09:05"
+  std::string guide;            // the label at its widest, so the panel keeps its width all day
   std::vector<zone_line> lines; // every pinned zone the system knows, in the board's order
 };
 

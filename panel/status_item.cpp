@@ -103,9 +103,8 @@ GVariant *item_get(GDBusConnection *, const gchar *, const gchar *, const gchar 
   }
 }
 
-void item_call(GDBusConnection *, const gchar *, const gchar *, const gchar *,
-               const gchar *method, GVariant *, GDBusMethodInvocation *invocation,
-               gpointer self) {
+void item_call(GDBusConnection *, const gchar *, const gchar *, const gchar *, const gchar *method,
+               GVariant *, GDBusMethodInvocation *invocation, gpointer self) {
   try {
     // A click on the item where the panel has no menu of its own opens the window.
     if (std::strcmp(method, "Activate") == 0 || std::strcmp(method, "SecondaryActivate") == 0)
@@ -130,9 +129,8 @@ GVariant *menu_get(GDBusConnection *, const gchar *, const gchar *, const gchar 
   return nullptr;
 }
 
-void menu_call(GDBusConnection *, const gchar *, const gchar *, const gchar *,
-               const gchar *method, GVariant *args, GDBusMethodInvocation *invocation,
-               gpointer self) {
+void menu_call(GDBusConnection *, const gchar *, const gchar *, const gchar *, const gchar *method,
+               GVariant *args, GDBusMethodInvocation *invocation, gpointer self) {
   auto *item = static_cast<status_item *>(self);
   try {
     if (std::strcmp(method, "GetLayout") == 0) {
@@ -198,8 +196,9 @@ void menu_call(GDBusConnection *, const gchar *, const gchar *, const gchar *,
         item->menu_event(id, event, timestamp);
       }
       g_variant_iter_free(events);
-      g_dbus_method_invocation_return_value(invocation, g_variant_new("(@ai)",
-                                            g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0)));
+      g_dbus_method_invocation_return_value(
+          invocation,
+          g_variant_new("(@ai)", g_variant_new_array(G_VARIANT_TYPE_INT32, nullptr, 0)));
       return;
     }
     if (std::strcmp(method, "AboutToShow") == 0) {
@@ -236,11 +235,11 @@ GVariant *standard(const std::string &label, bool enabled = true) {
 
 status_item::status_item(GDBusConnection *bus, actions on) : m_bus(bus), m_on(std::move(on)) {
   GError *failure = nullptr;
-  m_item_object = g_dbus_connection_register_object(
-      bus, k_item_path, interfaces()->interfaces[0], &k_item_vtable, this, nullptr, &failure);
+  m_item_object = g_dbus_connection_register_object(bus, k_item_path, interfaces()->interfaces[0],
+                                                    &k_item_vtable, this, nullptr, &failure);
   if (m_item_object)
-    m_menu_object = g_dbus_connection_register_object(
-        bus, k_menu_path, interfaces()->interfaces[1], &k_menu_vtable, this, nullptr, &failure);
+    m_menu_object = g_dbus_connection_register_object(bus, k_menu_path, interfaces()->interfaces[1],
+                                                      &k_menu_vtable, this, nullptr, &failure);
   if (failure) {
     m_failure = failure->message;
     g_error_free(failure);
@@ -309,8 +308,9 @@ GVariant *status_item::tooltip() {
     body += (body.empty() ? "" : "\n") + line.text;
   if (body.empty())
     body = "No pinned zones";
-  return g_variant_new("(s@a(iiay)ss)", k_icon, g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0),
-                       "Horalo", body.c_str());
+  return g_variant_new("(s@a(iiay)ss)", k_icon,
+                       g_variant_new_array(G_VARIANT_TYPE("(iiay)"), nullptr, 0), "Horalo",
+                       body.c_str());
 }
 
 GVariant *status_item::item_property(const gchar *name) {

@@ -22,7 +22,8 @@ wall_clock zone_clock::at(std::int64_t unix_seconds) const {
   const auto offset_seconds = [&](gint interval) {
     return g_time_zone_get_offset(m_zone.get(), interval);
   };
-  const gint interval = g_time_zone_find_interval(m_zone.get(), G_TIME_TYPE_UNIVERSAL, unix_seconds);
+  const gint interval =
+      g_time_zone_find_interval(m_zone.get(), G_TIME_TYPE_UNIVERSAL, unix_seconds);
   const std::int64_t local = unix_seconds + offset_seconds(interval);
   GDateTime *utc = g_date_time_new_from_unix_utc(local);
   wall_clock wall;

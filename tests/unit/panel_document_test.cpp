@@ -37,24 +37,33 @@ TEST(panel_document, keeps_the_well_formed_pins_in_order_and_leaves_out_the_rest
   };
   const std::string long_name(200, 'x');
   const std::vector<example> examples{
-      {"two pins", R"({"pins":[{"zone":"Asia/Tokyo","name":"Tokyo"},{"zone":"UTC","name":"UTC"}]})",
+      {"two pins",
+       R"({"pins":[{"zone":"Asia/Tokyo","name":"Tokyo"},{"zone":"UTC","name":"UTC"}]})",
        {"Asia/Tokyo=Tokyo", "UTC=UTC"}},
       {"no pins", R"({"pins":[]})", {}},
       {"not JSON", R"({"pins":[)", {"<none>"}},
       {"not an object", R"([1,2])", {"<none>"}},
       {"pins not a list", R"({"pins":"Asia/Tokyo"})", {"<none>"}},
-      {"a path for a zone", R"({"pins":[{"zone":"../../etc/passwd","name":"x"},{"zone":"UTC","name":"U"}]})",
+      {"a path for a zone",
+       R"({"pins":[{"zone":"../../etc/passwd","name":"x"},{"zone":"UTC","name":"U"}]})",
        {"UTC=U"}},
       {"a zone twice, the first kept",
-       R"({"pins":[{"zone":"UTC","name":"One"},{"zone":"UTC","name":"Two"}]})", {"UTC=One"}},
-      {"a control character in a name", "{\"pins\":[{\"zone\":\"UTC\",\"name\":\"a\\u0007b\"}]}", {}},
+       R"({"pins":[{"zone":"UTC","name":"One"},{"zone":"UTC","name":"Two"}]})",
+       {"UTC=One"}},
+      {"a control character in a name",
+       "{\"pins\":[{\"zone\":\"UTC\",\"name\":\"a\\u0007b\"}]}",
+       {}},
       {"a name too long", R"({"pins":[{"zone":"UTC","name":")" + long_name + R"("}]})", {}},
       {"an empty name", R"({"pins":[{"zone":"UTC","name":""}]})", {}},
       {"a week out of order",
-       R"({"pins":[{"zone":"UTC","name":"U","week":[[0,"asleep"],[0,"working"]]}]})", {}},
-      {"a week not from midnight on Sunday", R"({"pins":[{"zone":"UTC","name":"U","week":[[5,"working"]]}]})",
+       R"({"pins":[{"zone":"UTC","name":"U","week":[[0,"asleep"],[0,"working"]]}]})",
        {}},
-      {"a week past its end", R"({"pins":[{"zone":"UTC","name":"U","week":[[0,"a"],[10080,"b"]]}]})", {}},
+      {"a week not from midnight on Sunday",
+       R"({"pins":[{"zone":"UTC","name":"U","week":[[5,"working"]]}]})",
+       {}},
+      {"a week past its end",
+       R"({"pins":[{"zone":"UTC","name":"U","week":[[0,"a"],[10080,"b"]]}]})",
+       {}},
       {"a number for a zone", R"({"pins":[{"zone":9,"name":"U"},"UTC"]})", {}},
   };
   for (const auto &one : examples) {
@@ -64,9 +73,11 @@ TEST(panel_document, keeps_the_well_formed_pins_in_order_and_leaves_out_the_rest
 }
 
 TEST(panel_document, status_words_come_from_the_run_the_minute_falls_in) {
-  const std::vector<horalo::panel::status_run> week{{0, "asleep"}, {420, "off work"}, {540, "working"}};
+  const std::vector<horalo::panel::status_run> week{
+      {0, "asleep"}, {420, "off work"}, {540, "working"}};
   const std::vector<std::pair<int, std::string_view>> examples{
-      {0, "asleep"}, {419, "asleep"}, {420, "off work"}, {539, "off work"}, {540, "working"}, {10079, "working"}};
+      {0, "asleep"},     {419, "asleep"},  {420, "off work"},
+      {539, "off work"}, {540, "working"}, {10079, "working"}};
   for (const auto &[minute, word] : examples) {
     SCOPED_TRACE(minute);
     EXPECT_EQ(horalo::panel::status_at(week, minute), word);
@@ -77,7 +88,7 @@ TEST(panel_document, status_words_come_from_the_run_the_minute_falls_in) {
 TEST(panel_text, times_and_offsets_in_the_boards_forms) {
   using horalo::panel::hour_form;
   const std::vector<std::tuple<int, int, hour_form, std::string>> times{
-      {0, 5, hour_form::h24, "00:05"},   {23, 59, hour_form::h24, "23:59"},
+      {0, 5, hour_form::h24, "00:05"},    {23, 59, hour_form::h24, "23:59"},
       {0, 5, hour_form::h12, "12:05 am"}, {12, 0, hour_form::h12, "12:00 pm"},
       {9, 5, hour_form::h12, "9:05 am"},  {21, 30, hour_form::h12, "9:30 pm"}};
   for (const auto &[hour, minute, form, text] : times) {
@@ -85,7 +96,8 @@ TEST(panel_text, times_and_offsets_in_the_boards_forms) {
     EXPECT_EQ(horalo::panel::time_text(hour, minute, form), text);
   }
   const std::vector<std::pair<int, std::string>> offsets{
-      {0, ""}, {540, "+9h"}, {-300, "-5h"}, {330, "+5:30h"}, {-210, "-3:30h"}, {345, "+5:45h"}, {-30, "-0:30h"}};
+      {0, ""},          {540, "+9h"},    {-300, "-5h"},  {330, "+5:30h"},
+      {-210, "-3:30h"}, {345, "+5:45h"}, {-30, "-0:30h"}};
   for (const auto &[minutes, text] : offsets) {
     SCOPED_TRACE(minutes);
     EXPECT_EQ(horalo::panel::offset_text(minutes), text);
@@ -136,17 +148,20 @@ TEST_F(private_folder, the_login_entry_quotes_the_program_as_desktop_files_do) {
   const std::string entry = shell::gtk::panel_entry_path("org.example.app");
   if (!entry.starts_with(config))
     GTEST_SKIP() << "this process read its configuration folder before the test set it";
-  ASSERT_EQ(shell::gtk::write_panel_entry("org.example.app", "Example", "/opt/my \"apps\"/$x/panel"),
-            std::nullopt);
+  ASSERT_EQ(
+      shell::gtk::write_panel_entry("org.example.app", "Example", "/opt/my \"apps\"/$x/panel"),
+      std::nullopt);
   EXPECT_TRUE(shell::gtk::panel_entry_exists("org.example.app"));
   std::ifstream in(entry);
   std::stringstream text;
   text << in.rdbuf();
-  EXPECT_NE(text.str().find("\nExec=\"/opt/my \\\\\"apps\\\\\"/\\\\$x/panel\"\n"), std::string::npos)
+  EXPECT_NE(text.str().find("\nExec=\"/opt/my \\\\\"apps\\\\\"/\\\\$x/panel\"\n"),
+            std::string::npos)
       << text.str();
   EXPECT_EQ(shell::gtk::remove_panel_entry("org.example.app"), std::nullopt);
   EXPECT_FALSE(shell::gtk::panel_entry_exists("org.example.app"));
-  EXPECT_EQ(shell::gtk::remove_panel_entry("org.example.app"), std::nullopt) << "removing twice is no error";
+  EXPECT_EQ(shell::gtk::remove_panel_entry("org.example.app"), std::nullopt)
+      << "removing twice is no error";
 }
 
 } // namespace

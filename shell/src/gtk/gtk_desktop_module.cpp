@@ -85,8 +85,8 @@ void show_in_panel(const view_state &view, const module_call &call, responder &r
   gchar *argv[] = {const_cast<gchar *>(program->c_str()), nullptr};
   GError *failure = nullptr;
   const auto environment = launch_environment();
-  if (!g_spawn_async(nullptr, argv, environment.get(), G_SPAWN_STDOUT_TO_DEV_NULL, nullptr,
-                     nullptr, nullptr, &failure)) {
+  if (!g_spawn_async(nullptr, argv, environment.get(), G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr,
+                     nullptr, &failure)) {
     std::string reason = std::string("cannot start the panel clock: ") + failure->message;
     g_error_free(failure);
     reply.reject(reason);
