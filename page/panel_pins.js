@@ -43,11 +43,8 @@ export function setUp(board) {
     const key = JSON.stringify([board.pinnedZones().map((tz) => [tz, board.displayName(tz)]), hoursChanges()]);
     if (key === handed) return;
     handed = key;
-    new Promise((resolve) => resolve(invoke.call(board.bridge, OPERATION, { pins: document() })))
-      .catch(() => {
-        // The host could not keep them; the next change tries again.
-        handed = null;
-      });
+    // A host that cannot keep them (or refuses them) hears again at the next change, not every frame.
+    new Promise((resolve) => resolve(invoke.call(board.bridge, OPERATION, { pins: document() }))).catch(() => {});
   }
   const soon = () => {
     frame ||= requestAnimationFrame(handOver);

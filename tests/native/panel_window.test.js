@@ -10,7 +10,7 @@ const readline = require('node:readline');
 const { startXSession, waitFor } = require('./support/x_session');
 const { startDriver } = require('./support/webdriver');
 const { findWindows } = require('./support/x_window');
-const { readUntil, withSession } = require('./support/fixtures');
+const { readUntil, withSession, settle } = require('./support/fixtures');
 const { startFakeService } = require('./support/fake_service');
 const { startPanelBus } = require('./support/panel_process');
 
@@ -86,6 +86,27 @@ test('"Show in Panel" starts the panel clock, pins made in the window reach its 
     assert.equal(await readUntil(() => fs.existsSync(entry), (exists) => !exists), false, 'off removes the login entry');
     assert.equal(await readUntil(() => client(desktop.env, 'state', PANEL_NAME), (state) => state === null), null, 'off ends the panel clock');
     assert.equal((await menuItem(page)).checked, 'false');
+  });
+});
+
+test('the panel\'s operations answer bad arguments with an error the page can read, and write nothing', async () => {
+  const document = path.join(desktop.env.XDG_DATA_HOME, 'org.horalo.horalo', 'panel.json');
+  await withSession(desktop, async (page) => {
+    await readUntil(() => fs.existsSync(document), Boolean);
+    const before = fs.readFileSync(document, 'utf8');
+    const cases = [
+      ['pins that are not a list', "skiff.invoke('skiff:desktop.panel_pins', { pins: 'Asia/Tokyo' })", /pins/],
+      ['no arguments', "skiff.invoke('skiff:desktop.panel_pins')", /pins/],
+      ['more pins than a board has', "skiff.invoke('skiff:desktop.panel_pins', { pins: [{ zone: 'UTC', name: 'x'.repeat(300000) }] })", /too many/],
+      ['a word for on', "skiff.invoke('skiff:desktop.show_in_panel', { shown: 'yes' })", /shown/],
+    ];
+    for (const [name, call, error] of cases) {
+      const answer = await settle(page, call);
+      assert.equal(answer.ok, false, `${name}: refused`);
+      assert.match(answer.error, error, `${name}: ${answer.error}`);
+    }
+    assert.equal(fs.readFileSync(document, 'utf8'), before, 'the document is as the board last wrote it');
+    assert.equal((fs.statSync(document).mode & 0o777).toString(8), '600', 'only its owner can read it');
   });
 });
 
