@@ -249,6 +249,36 @@ test('pins out of shape or of zones the system does not know are left out, the r
   }
 });
 
+test('calls a panel would never make are answered with an error, and the item keeps answering', async () => {
+  const panel = await startPanelBus();
+  try {
+    panel.writeDocument(GOOD);
+    const { service, item } = await started(panel);
+    const menu = ['/MenuBar', 'com.canonical.dbusmenu'];
+    const cases = [
+      ['the layout of an item that does not exist', [...menu, 'GetLayout', '(iias)', '(4242, -1, @as [])'], /InvalidArgs/],
+      ['a property of an item that does not exist', [...menu, 'GetProperty', '(is)', '(-7, "label")'], /InvalidArgs/],
+      ['a property no item has', [...menu, 'GetProperty', '(is)', '(1, "no-such-property")'], /InvalidArgs/],
+      ['a method the menu does not have', [...menu, 'Explode', '', ''], /UnknownMethod/],
+      ['arguments of the wrong type', [...menu, 'GetLayout', '(s)', '("everything",)'], /InvalidArgs/],
+      ['a click on an item that does not exist', [...menu, 'Event', '(isvu)', '(999999, "clicked", <"x">, 0)'], null],
+      ['an event no item knows', [...menu, 'Event', '(isvu)', '(1, "exploded", <"x">, 0)'], null],
+      ['a thousand events at once', [...menu, 'EventGroup', '(a(isvu))',
+        `([${Array.from({ length: 1000 }, (_, i) => `(${i}, "hovered", <"x">, uint32 0)`).join(', ')}],)`], null],
+      ['a scroll on the item', ['/StatusNotifierItem', 'org.kde.StatusNotifierItem', 'Scroll', '(is)', '(5, "vertical")'], null],
+    ];
+    for (const [name, args, error] of cases) {
+      const answer = panel.client('call', service, ...args);
+      if (error) assert.match(answer.error ?? '', error, `${name}: ${JSON.stringify(answer)}`);
+      else assert.equal(answer.error, undefined, `${name}: ${JSON.stringify(answer)}`);
+    }
+    await readMatching(panel, service, GOOD, false);
+    assert.equal(item.process.exitCode, null, 'still running');
+  } finally {
+    panel.stop();
+  }
+});
+
 test('with no watcher on the bus it says so once and waits; the item registers when one appears', async () => {
   const panel = await startPanelBus();
   try {

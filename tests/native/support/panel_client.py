@@ -3,6 +3,8 @@
 
   panel_client.py state <service>          {"label", "guide", "tooltip": [title, text], "menu": [...]}
   panel_client.py click <service> <label>  sends "clicked" to the first menu item of that label
+  panel_client.py call <service> <path> <interface> <method> <signature> <args in GVariant text>
+                                           any call; prints {"reply": ...} or {"error": name}
   panel_client.py watch <service>          prints "watch: ready", then "label: <label>" for every new label
                                            the item announces, until stdin closes
 The menu comes from GetLayout, each item as {"id", "label", "type", "toggle", "enabled", "children"}.
@@ -90,6 +92,15 @@ if __name__ == "__main__":
     command, service = sys.argv[1], sys.argv[2]
     if command == "watch":
         watch(bus, service)
+        sys.exit(0)
+    if command == "call":
+        path, interface, method, signature, args = sys.argv[3:8]
+        try:
+            value = GLib.Variant.parse(GLib.VariantType(signature), args, None, None) if signature else None
+            reply = bus.call_sync(service, path, interface, method, value, None, Gio.DBusCallFlags.NONE, 5000, None)
+            print(json.dumps({"reply": reply.unpack() if reply else None}, default=str))
+        except GLib.Error as failure:
+            print(json.dumps({"error": Gio.DBusError.get_remote_error(failure) or failure.message}))
         sys.exit(0)
     shown = state(bus, service)
     if command == "state":
