@@ -4,9 +4,13 @@
 
 #include <glib.h>
 
+#include <cstdlib>
 #include <system_error>
 
 #include <unistd.h>
+
+// Only the tests' build follows another link than /etc/localtime, which a test cannot replace.
+constexpr bool k_test_build = HORALO_PANEL_TEST_BUILD;
 
 int main() {
   std::error_code failure;
@@ -18,8 +22,10 @@ int main() {
     horalo = folder / "horalo";
   const shell::gtk::gchar_ptr data(
       g_build_filename(g_get_user_data_dir(), "org.horalo.horalo", nullptr));
+  const char *test_link = k_test_build ? std::getenv("SKIFF_TEST_LOCALTIME") : nullptr;
   horalo::panel::panel_clock clock({.data_folder = data.get(),
                                     .entry = shell::gtk::panel_entry_path("org.horalo.horalo"),
-                                    .horalo = horalo});
+                                    .horalo = horalo,
+                                    .local_time = test_link ? test_link : "/etc/localtime"});
   return clock.run();
 }

@@ -102,7 +102,7 @@ int panel_clock::run() {
   read_label_choice();
   read_document();
   m_desktop.follow([this](shell::clock_format) { redraw_soon(false); });
-  m_zone.follow("/etc/localtime", [this](const std::string &) { redraw_soon(false); });
+  m_zone.follow(m_places.local_time, [this](const std::string &) { redraw_soon(false); });
   m_clock_sets.follow([this](std::uint64_t) { redraw_soon(false); });
   draw();
   g_main_loop_run(m_loop);

@@ -23,6 +23,7 @@ struct panel_places {
   std::string data_folder;      // where the window writes the document
   std::string entry;            // the autostart entry; its removal ends the panel clock
   std::filesystem::path horalo; // the program "Open Horalo" starts when none runs
+  std::string local_time;       // the link that names the machine's zone, /etc/localtime
 };
 
 // The panel clock: the pinned zones' times in the desktop's panel. It sleeps between minutes and

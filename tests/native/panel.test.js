@@ -5,6 +5,7 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const { startPanelBus } = require('./support/panel_process');
 const { readUntil } = require('./support/fixtures');
@@ -50,31 +51,31 @@ const PINS = [
 ];
 
 // "Tokyo — 23:05 Tue · +9h · asleep": the weekday only where it is not the machine's.
-function expectedLine(pin, seconds, h12) {
+function expectedLine(pin, seconds, h12, here) {
   let line = `${pin.name} — ${clock(pin.zone, seconds, h12)}`;
-  if (at(pin.zone, seconds, '%a') !== at(HERE, seconds, '%a')) line += ' ' + at(pin.zone, seconds, '%a');
-  const offset = offsetText(offsetMinutes(pin.zone, seconds) - offsetMinutes(HERE, seconds));
+  if (at(pin.zone, seconds, '%a') !== at(here, seconds, '%a')) line += ' ' + at(pin.zone, seconds, '%a');
+  const offset = offsetText(offsetMinutes(pin.zone, seconds) - offsetMinutes(here, seconds));
   if (offset) line += ' · ' + offset;
   if (pin.week) line += ' · ' + statusOf(pin.zone, seconds);
   return line;
 }
-function expected(pins, seconds, h12) {
+function expected(pins, seconds, h12, here = HERE) {
   const known = pins.filter((pin) => !pin.zone.startsWith('Mars/'));
   return {
     label: known.slice(0, 2).map((pin) => `${pin.name} ${clock(pin.zone, seconds, h12)}`).join(' · '),
-    lines: known.map((pin) => expectedLine(pin, seconds, h12)),
+    lines: known.map((pin) => expectedLine(pin, seconds, h12, here)),
   };
 }
 const zoneLines = (state) => state.menu.filter((item) => item.type === 'standard' && item.id < 10000).map((item) => item.label);
 const now = () => Math.floor(Date.now() / 1000);
 
 // The state that either side of a turning minute would show; the reading is the later one.
-async function readMatching(panel, service, pins, h12, timeoutMs = 5000) {
+async function readMatching(panel, service, pins, h12, timeoutMs = 5000, here = HERE) {
   let want;
   const state = await readUntil(() => {
     const seconds = now();
     const read = panel.client('state', service);
-    want = [expected(pins, seconds, h12), expected(pins, now(), h12)];
+    want = [expected(pins, seconds, h12, here), expected(pins, now(), h12, here)];
     return read;
   }, (read) => want.some((w) => w.label === read.label && JSON.stringify(w.lines) === JSON.stringify(zoneLines(read))),
   timeoutMs);
@@ -309,6 +310,28 @@ test('"Hide from Panel" and the window turning it off both remove the login entr
     } finally {
       panel.stop();
     }
+  }
+});
+
+test('the menu follows the machine\'s zone within a second of its change', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'horalo-panel-zone-'));
+  const link = path.join(folder, 'localtime');
+  fs.symlinkSync('/usr/share/zoneinfo/Europe/London', link);
+  const panel = await startPanelBus({ localTime: link });
+  try {
+    panel.writeDocument(PINS);
+    const { service } = await started(panel);
+    await readMatching(panel, service, PINS, false, 5000, 'Europe/London');
+    // Replaced the way timedated replaces it: a new link renamed over the old one.
+    for (const zone of ['Asia/Tokyo', 'America/Los_Angeles', 'Asia/Kathmandu']) {
+      fs.symlinkSync(`/usr/share/zoneinfo/${zone}`, link + '.new');
+      fs.renameSync(link + '.new', link);
+      const { state, want } = await readMatching(panel, service, PINS, false, 1000, zone);
+      assert.deepEqual(zoneLines(state), want.lines, `offsets and weekdays from ${zone}`);
+    }
+  } finally {
+    panel.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 });
 

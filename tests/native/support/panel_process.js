@@ -8,6 +8,7 @@ const readline = require('node:readline');
 const { startSearchBus } = require('./search_bus');
 
 const panelExe = process.env.HORALO_PANEL_EXE;
+const panelTestExe = process.env.HORALO_PANEL_AUTOMATION_EXE;
 
 // Lines a child writes, to wait on one by its text.
 function lineReader(stream) {
@@ -35,13 +36,20 @@ function lineReader(stream) {
   };
 }
 
-async function startPanelBus({ zone = 'Europe/London', clockFormat = '24h', baseEnv = process.env } = {}) {
-  if (!panelExe) throw new Error('HORALO_PANEL_EXE names no panel clock');
+// zone: the machine's zone through TZ; or localTime: a link the tests' build follows instead of
+// /etc/localtime, with TZ unset.
+async function startPanelBus({ zone = 'Europe/London', localTime = null, clockFormat = '24h', baseEnv = process.env } = {}) {
+  const exe = localTime ? panelTestExe : panelExe;
+  if (!exe) throw new Error('HORALO_PANEL_EXE or HORALO_PANEL_AUTOMATION_EXE names no panel clock');
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'horalo-panel-'));
   const env = {
     ...baseEnv, TZ: zone, LANG: 'C.UTF-8', HOME: home,
     XDG_DATA_HOME: path.join(home, 'data'), XDG_CONFIG_HOME: path.join(home, 'config'),
   };
+  if (localTime) {
+    delete env.TZ;
+    Object.assign(env, { SKIFF_TEST_LOCALTIME: localTime, DBUS_SYSTEM_BUS_ADDRESS: 'unix:path=/nonexistent' });
+  }
   const dataFolder = path.join(env.XDG_DATA_HOME, 'org.horalo.horalo');
   fs.mkdirSync(dataFolder, { recursive: true, mode: 0o700 });
   const bus = await startSearchBus(env, clockFormat);
@@ -83,7 +91,7 @@ async function startPanelBus({ zone = 'Europe/London', clockFormat = '24h', base
       };
     },
     startPanel() {
-      const panel = spawn(panelExe, [], { env: bus.env, stdio: ['ignore', 'ignore', 'pipe'] });
+      const panel = spawn(exe, [], { env: bus.env, stdio: ['ignore', 'ignore', 'pipe'] });
       children.push(panel);
       const exited = new Promise((resolve) => panel.on('exit', (code) => resolve(code)));
       return { process: panel, stderr: lineReader(panel.stderr), exited };
