@@ -30,6 +30,7 @@ shell::app_context build_app_context(shell::asset_provider assets) {
       .security = {.content_security_policy = k_content_security_policy},
       .global_bridge = true,
       .single_instance = true,
+      .panel_companion = HORALO_PANEL_FROM_BINDIR,
   };
   shell::package_info package{
       .name = "horalo",

@@ -18,7 +18,8 @@ constexpr std::array k_main_window{"main"sv};
 constexpr std::array k_local_main_permissions{
     shell::k_shell_defaults,          "opener:defaults"sv,    "window:allow:minimize"sv,
     "window:allow:toggle_maximize"sv, "window:allow:close"sv, "window:allow:start_dragging"sv,
-    "calendar:allow:add_event"sv};
+    "calendar:allow:add_event"sv,
+    "desktop:allow:panel_pins"sv,     "desktop:allow:panel_shown"sv, "desktop:allow:show_in_panel"sv};
 
 // Our own pages in the main window; no web views, no remote addresses, no denials.
 constexpr shell::capability k_local_main{shell::grant{shell::origin_kind::local, k_main_window, {}},
@@ -33,7 +34,7 @@ constexpr auto k_denied =
 constexpr auto k_plugin_scopes =
     shell::resolve_plugin_scopes<shell::count_plugin_scopes(k_local_main)>(k_local_main);
 
-static_assert(k_allowed.size() == 99);
+static_assert(k_allowed.size() == 102);
 static_assert(k_denied.empty());
 static_assert(k_plugin_scopes.size() == 1 && k_plugin_scopes[0].plugin == "opener");
 

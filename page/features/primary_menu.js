@@ -1,5 +1,6 @@
 // The application's own menu, as desktop applications have it: a button in the title bar (and F10
-// anywhere) opens "Keyboard Shortcuts" and "About Horalo". In an ordinary browser, where the title
+// anywhere) opens "Keyboard Shortcuts" and "About Horalo", and in the native window "Show in Panel"
+// turns the panel clock on and off. In an ordinary browser, where the title
 // bar is hidden, F10 opens it at the top right. Both dialogs take the board's dialog look.
 
 import { addStyles } from './feature_styles.js';
@@ -121,6 +122,7 @@ export function setUp(board) {
       return item;
     });
   menu.append(...items);
+  if (bridge) addPanelItem();
   // Under the button in the native window; in a browser, without the title bar, at the top right.
   if (!button) menu.style.top = '8px';
   document.body.append(menu);
@@ -146,6 +148,35 @@ export function setUp(board) {
   let opener = null;
   let hideTimer = 0;
   let shown = 0;
+
+  // A checked item, shown once the host says whether the panel clock is on; the host's autostart
+  // entry is the one record of it, so the answer survives restarts of either program.
+  function addPanelItem() {
+    const item = element('div', 'cm-item', 'Show in Panel');
+    item.setAttribute('role', 'menuitemcheckbox');
+    // The check mark is for the eye; a screen reader hears the state.
+    item.setAttribute('aria-label', 'Show in Panel');
+    item.tabIndex = -1;
+    const show = (on) => {
+      item.setAttribute('aria-checked', String(on));
+      item.textContent = (on ? '\u2713 ' : '') + 'Show in Panel';
+    };
+    new Promise((resolve) => resolve(bridge.invoke('skiff:desktop.panel_shown')))
+      .then((on) => {
+        if (typeof on !== 'boolean') return;
+        show(on);
+        menu.insertBefore(item, items[0]);
+        items.unshift(item);
+      }, () => {});
+    item.addEventListener('click', () => {
+      // No dialog takes the focus from a hidden menu here: it goes back where it was.
+      item.blur();
+      closeMenu(true);
+      const wanted = item.getAttribute('aria-checked') !== 'true';
+      new Promise((resolve) => resolve(bridge.invoke('skiff:desktop.show_in_panel', { shown: wanted })))
+        .then((on) => show(on === true), () => {});
+    });
+  }
 
   function openMenu() {
     if (menu.classList.contains('active')) return;

@@ -6,7 +6,7 @@
 #include "shell/asset_response.h"
 
 #include "asset_fixture.h"
-#include "utf8.h"
+#include "shell/utf8.h"
 
 #include <nlohmann/json.hpp>
 

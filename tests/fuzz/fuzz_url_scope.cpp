@@ -4,7 +4,7 @@
 
 #include "percent_decode.h"
 #include "url_scope.h"
-#include "utf8.h"
+#include "shell/utf8.h"
 
 #include "fuzz_authority.h"
 #include "fuzz_input.h"

@@ -76,7 +76,7 @@ const std::vector<module_grants> k_expected{
       "toggle_maximize",
       "close",
       "start_dragging"}},
-    {"desktop", 4, 4, true, {}},
+    {"desktop", 7, 4, true, {}},
     {"opener", 3, 3, false, {"open_url", "reveal_item"}},
     {"calendar", 1, 0, true, {}},
 };
@@ -189,7 +189,7 @@ TEST(page_permissions, catalogue_and_grant_table_have_the_expected_sizes) {
   }
 
   const shell::grant_table table = horalo::make_permission_authority().table();
-  EXPECT_EQ(table.allowed.size(), 99u);
+  EXPECT_EQ(table.allowed.size(), 102u);
   EXPECT_TRUE(table.denied.empty());
   EXPECT_FALSE(table.app_defines_permissions);
   for (const shell::granted_operation &entry : table.allowed) {

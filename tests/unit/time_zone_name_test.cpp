@@ -1,6 +1,6 @@
 // Which zone names the shell hands to the page when the machine's zone changes.
 
-#include "time_zone_name.h"
+#include "shell/time_zone_name.h"
 
 #include <gtest/gtest.h>
 

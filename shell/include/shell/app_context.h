@@ -69,6 +69,9 @@ struct app_config {
   bool global_bridge = true;
   // One process per user and data folder: a later start presents the running one's windows.
   bool single_instance = false;
+  // The companion in the desktop's panel, relative to the executable's folder as installed; it is
+  // looked for beside the executable too, as in a build tree. Empty: the application has none.
+  std::string_view panel_companion;
 };
 
 // Straight-alpha RGBA, rows top to bottom; the pixels live in the executable's read-only data.

@@ -207,9 +207,11 @@ inline constexpr std::array<std::string_view, 26> k_window_defaults{
     "window:allow:internal_toggle_maximize"};
 
 // The desktop's conventions that the page follows, the machine's clock and zone, and what its
-// launcher asks the page to show; read-only.
-inline constexpr std::array<std::string_view, 4> k_desktop_operations{
-    "clock_format", "time_zone", "clock_set", "launcher_request"};
+// launcher asks the page to show, all read-only by default; and the application's companion in the
+// desktop's panel (the document handed to it, whether it runs at login), granted apart.
+inline constexpr std::array<std::string_view, 7> k_desktop_operations{
+    "clock_format", "time_zone",  "clock_set",    "launcher_request",
+    "panel_pins",   "panel_shown", "show_in_panel"};
 inline constexpr std::array<std::string_view, 4> k_desktop_defaults{
     "desktop:allow:clock_format", "desktop:allow:time_zone", "desktop:allow:clock_set",
     "desktop:allow:launcher_request"};

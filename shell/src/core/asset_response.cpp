@@ -2,7 +2,7 @@
 
 #include "content_type.h"
 #include "request_path.h"
-#include "utf8.h"
+#include "shell/utf8.h"
 
 #include <array>
 #include <optional>

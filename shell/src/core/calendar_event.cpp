@@ -1,6 +1,6 @@
 #include "calendar_event.h"
 
-#include "utf8.h"
+#include "shell/utf8.h"
 
 #include <array>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "shell/instance_request.h"
 
-#include "time_zone_name.h"
-#include "utf8.h"
+#include "shell/time_zone_name.h"
+#include "shell/utf8.h"
 
 #include <cmath>
 #include <cstdint>

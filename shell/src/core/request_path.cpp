@@ -1,7 +1,7 @@
 #include "request_path.h"
 
 #include "percent_decode.h"
-#include "utf8.h"
+#include "shell/utf8.h"
 
 #include <cstddef>
 

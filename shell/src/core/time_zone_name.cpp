@@ -1,4 +1,4 @@
-#include "time_zone_name.h"
+#include "shell/time_zone_name.h"
 
 namespace shell {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "glob.h"
 #include "percent_decode.h"
-#include "utf8.h"
+#include "shell/utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "time_zone.h"
+#include "shell/time_zone.h"
 
-#include "time_zone_name.h"
+#include "shell/time_zone_name.h"
 
 #include <exception>
 #include <filesystem>

@@ -184,6 +184,7 @@ result<app> app_builder::build(app_context context, claimed_instance claim) {
   runtime->plugins = std::move(m_plugins);
   runtime->page_key = make_page_key();
   runtime->bridge_script = compose_bridge_script(runtime->context, runtime->page_key);
+  runtime->data_folder = folders.value().data;
   runtime->web_context = make_web_context(folders.value());
   gtk::register_page_scheme(*runtime);
   gtk::allow_automation(*runtime);

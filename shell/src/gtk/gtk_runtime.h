@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock_watch.h"
+#include "shell/clock_watch.h"
 #include "gtk_color_scheme.h"
 #include "shell/app_context.h"
 #include "shell/commands.h"
@@ -9,7 +9,7 @@
 #include "shell/launch.h"
 #include "shell/plugin.h"
 #include "single_instance.h"
-#include "time_zone.h"
+#include "shell/time_zone.h"
 
 #include <webkit2/webkit2.h>
 
@@ -34,6 +34,7 @@ struct app_runtime {
   gtk::color_scheme_setter color_scheme;
   time_zone_watch time_zone;
   clock_set_watch clock_sets;
+  std::string data_folder;              // the one the application's profile lives in
   std::vector<gtk::view_state *> views; // every live web view, for events sent to the pages
   std::string bridge_script; // the bridge with every plug-in's addition, as one user script
   std::string page_key;      // new for every run; only the bridge in our top documents holds it
