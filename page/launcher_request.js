@@ -3,11 +3,11 @@
 // the search field. The request comes from outside the page, so only a listed zone, a real instant
 // and a short text are taken.
 import { addStyles } from './feature_styles.js';
+import { isShownInstant } from './zone_time.js';
 
 addStyles('.tz-row.launcher-shown { box-shadow: inset 3px 0 0 var(--accent); background: var(--pinned-bg); }');
 
-// As the host allows: Date's range, and a launcher's longest text.
-const MAX_INSTANT = 8.64e15;
+// As the host allows: a launcher's longest text.
 const MAX_SEARCH = 160;
 
 export function setUp(board) {
@@ -29,7 +29,7 @@ export function setUp(board) {
   }
 
   function showZone(tz, at) {
-    const timed = typeof at === 'number' && Number.isFinite(at) && Math.abs(at) <= MAX_INSTANT;
+    const timed = isShownInstant(at);
     if (!board.zones().includes(tz) || (at != null && !timed)) return;
     if (timed) board.setBaseTime(at);
     let row = board.rowOf(tz);

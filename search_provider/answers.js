@@ -6,7 +6,7 @@ import { HOURS_12 } from './clock_format.js';
 import { WHOLE_CODE, WHOLE_NAME, makeFinder } from './place_finder.js';
 import { parseTimeEntry } from './time_parse.js';
 import { setUp as nameZones } from './zone_names.js';
-import { cityOf, compareCityNames, offsetMinutesAt, offsetText, wallOf, zoneText } from './zone_time.js';
+import { cityOf, compareCityNames, isShownInstant, offsetMinutesAt, offsetText, wallOf, zoneText } from './zone_time.js';
 
 // As many as the launchers show of one provider.
 const MAX_RESULTS = 5;
@@ -119,7 +119,7 @@ export function describe(id, now, clock) {
   const forms = texts(clock);
   if (match[2] === undefined) return JSON.stringify(placeAnswer({ tz, label: cityName(tz) }, now, forms));
   const instant = Number(match[2]);
-  if (!Number.isFinite(new Date(instant).getTime())) return 'null';
+  if (!isShownInstant(instant)) return 'null';
   const name = `${forms.time(tz, instant)}, ${forms.day(tz, instant)} in ${cityName(tz)}`;
   return JSON.stringify({ id, zone: tz, instant, name, description: tz });
 }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -65,14 +66,25 @@ double now_ms() {
       duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-std::vector<std::string> strings_of(GVariant *array) {
+// At most the first `most` strings of an array a caller sent: the count is known before anything
+// is read, so a call with a million terms costs no copy of them.
+std::vector<std::string> first_strings(GVariant *array, std::size_t most) {
+  const std::size_t count = std::min<std::size_t>(g_variant_n_children(array), most);
   std::vector<std::string> out;
-  GVariantIter iter;
-  g_variant_iter_init(&iter, array);
-  const gchar *item = nullptr;
-  while (g_variant_iter_next(&iter, "&s", &item))
-    out.emplace_back(item);
+  out.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    GVariant *item = g_variant_get_child_value(array, i);
+    out.emplace_back(g_variant_get_string(item, nullptr));
+    g_variant_unref(item);
+  }
   return out;
+}
+
+// A search's terms; more than a query can have give none, unread.
+std::vector<std::string> terms_of(GVariant *array) {
+  if (g_variant_n_children(array) > k_max_terms)
+    return {};
+  return first_strings(array, k_max_terms);
 }
 
 std::string readings_json(const std::vector<reading> &readings) {
@@ -267,20 +279,18 @@ void search_service::shell_call(const std::string &method, GVariant *parameters,
   };
   if (method == "GetInitialResultSet") {
     GVariant *terms = g_variant_get_child_value(parameters, 0);
-    const auto answers = answers_for(strings_of(terms));
+    const auto answers = answers_for(terms_of(terms));
     g_variant_unref(terms);
     g_dbus_method_invocation_return_value(call, ids_of(answers));
   } else if (method == "GetSubsearchResultSet") {
     GVariant *terms = g_variant_get_child_value(parameters, 1);
-    const auto answers = answers_for(strings_of(terms));
+    const auto answers = answers_for(terms_of(terms));
     g_variant_unref(terms);
     g_dbus_method_invocation_return_value(call, ids_of(answers));
   } else if (method == "GetResultMetas") {
     GVariant *ids = g_variant_get_child_value(parameters, 0);
-    auto wanted = strings_of(ids);
+    const auto wanted = first_strings(ids, k_max_ids);
     g_variant_unref(ids);
-    if (wanted.size() > k_max_ids)
-      wanted.resize(k_max_ids);
     GVariantBuilder metas;
     g_variant_builder_init(&metas, G_VARIANT_TYPE("aa{sv}"));
     for (const auto &id : wanted) {
@@ -305,11 +315,13 @@ void search_service::shell_call(const std::string &method, GVariant *parameters,
   } else if (method == "LaunchSearch") {
     GVariant *terms = g_variant_get_child_value(parameters, 0);
     std::string text;
-    for (const auto &term : strings_of(terms))
+    // Terms past the longest search are never carried.
+    for (const auto &term : first_strings(terms, shell::k_max_launcher_search))
       if (text.size() + term.size() < k_max_query_bytes)
         text += (text.empty() ? "" : " ") + term;
     g_variant_unref(terms);
-    show("", text);
+    // A tab or a newline in a term still presents the window, with the rest of the text.
+    show("", shell::carried_search(text));
     g_dbus_method_invocation_return_value(call, nullptr);
   } else {
     g_dbus_method_invocation_return_value(call, nullptr);

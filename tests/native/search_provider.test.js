@@ -163,6 +163,12 @@ test('bad input gets a plain answer, and the same provider keeps answering', () 
     ['activating an unknown id', () => bus.b.client('call', 'shell', 'ActivateResult', '(sasu)', '["Mars/Olympus", [], 0]').reply, []],
     ['running an unknown match', () => bus.b.client('call', 'runner', 'Run', '(ss)', '["", ""]').reply, []],
     ['copying an unknown match', () => bus.b.client('call', 'runner', 'Run', '(ss)', '["nonsense", "copy"]').reply, []],
+    ['ids at instants past the years a clock shows', () => bus.b.client('metas', JSON.stringify(['Europe/London@-8640000000000000', 'Europe/London@8640000000000000', 'Asia/Tokyo@253402300800000'])).metas, []],
+    ['a million terms, and a million ids', () => {
+      const { ids, metas, residentKb } = bus.b.client('many', '1000000', 'Asia/Tokyo');
+      console.log(`# provider resident memory around a million-term call: ${residentKb.join(' -> ')} kB (before, after, after the next call)`);
+      return { ids, metas };
+    }, { ids: [], metas: 50 }],
     ['arguments of the wrong type', () => bus.b.client('call', 'shell', 'GetInitialResultSet', '(s)', '["tokyo"]').error, 'org.freedesktop.DBus.Error.InvalidArgs'],
   ];
   for (const [name, run, expected] of cases) assert.deepEqual(run(), expected, name);

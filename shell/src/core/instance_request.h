@@ -41,13 +41,22 @@ struct launcher_request {
 inline constexpr std::size_t k_max_launcher_request = 1024;
 inline constexpr std::size_t k_max_launcher_place = 64;
 inline constexpr std::size_t k_max_launcher_search = 160;
+// The instants a request may name: 0001-01-02 to 9999-12-31 00:00 UTC, so that every zone's clock
+// reads a year from 1 to 9999 there. The page's zone_time.js holds the same range.
+inline constexpr double k_earliest_launcher_instant = -62135510400000.0;
+inline constexpr double k_latest_launcher_instant = 253402214400000.0;
+
+// What of a launcher's text a request can carry: controls and line separators (a term may hold a
+// tab or a newline) become blanks, runs of blanks one, and the text is cut to
+// k_max_launcher_search bytes at a character's start. Text that is not UTF-8 carries nothing.
+std::string carried_search(std::string_view text);
 
 // "show" and a blank, then the request as one JSON object, then a newline. Nothing for a request
 // the reader would refuse.
 std::optional<std::string> launcher_request_line(const launcher_request &request);
 
 // The request a line carries; nothing when the line is not one, or carries a place that is no
-// zone identifier, an instant out of Date's range, or a search that is not printable UTF-8 of at
+// zone identifier, an instant out of the range above, or a search that is not printable UTF-8 of at
 // most k_max_launcher_search bytes.
 std::optional<launcher_request> read_launcher_request(std::string_view line);
 
