@@ -18,6 +18,7 @@ constexpr std::size_t k_max_ids = 50;
 constexpr std::size_t k_recent = 200;
 constexpr std::size_t k_max_id_bytes = 96;
 constexpr const char *k_copy_action = "copy";
+constexpr std::size_t k_long_array = 1000;
 
 constexpr const char *k_interfaces = R"xml(<node>
   <interface name="org.gnome.Shell.SearchProvider2">
@@ -78,6 +79,21 @@ std::vector<std::string> first_strings(GVariant *array, std::size_t most) {
     g_variant_unref(item);
   }
   return out;
+}
+
+// Whether a call carries an array longer than any a desktop sends (GNOME Shell's terms and ids run
+// to tens).
+bool holds_long_array(GVariant *parameters) {
+  const std::size_t count = g_variant_n_children(parameters);
+  for (std::size_t i = 0; i < count; ++i) {
+    GVariant *child = g_variant_get_child_value(parameters, i);
+    const bool long_array = g_variant_is_of_type(child, G_VARIANT_TYPE_ARRAY) &&
+                            g_variant_n_children(child) > k_long_array;
+    g_variant_unref(child);
+    if (long_array)
+      return true;
+  }
+  return false;
 }
 
 // A search's terms; more than a query can have give none, unread.
@@ -199,6 +215,7 @@ void search_service::on_call(GDBusConnection *, const gchar *, const gchar *,
                              GDBusMethodInvocation *invocation, gpointer self) {
   auto &service = *static_cast<search_service *>(self);
   service.touch();
+  const bool costly = holds_long_array(parameters);
   try {
     if (g_str_equal(interface, "org.gnome.Shell.SearchProvider2"))
       service.shell_call(method, parameters, invocation);
@@ -208,6 +225,19 @@ void search_service::on_call(GDBusConnection *, const gchar *, const gchar *,
     g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_FAILED, "%s",
                                           failure.what());
   }
+  // GDBus made a value of every element of the array before the call came here; GLib's allocator
+  // keeps what they took for the rest of the run. The provider goes as it does when idle, and the
+  // next call starts a fresh one.
+  if (costly)
+    service.leave_soon();
+}
+
+void search_service::leave_soon() {
+  if (!m_owner)
+    return;
+  if (m_idle)
+    g_source_remove(m_idle);
+  m_idle = g_idle_add(on_idle, this);
 }
 
 std::vector<search_service::answer>

@@ -9,8 +9,8 @@
   search_client.py pid [NAME]              the process that owns the provider's name (or NAME), or null
   search_client.py call INTERFACE METHOD SIGNATURE ARGS_JSON   any other call; prints its reply
   search_client.py many COUNT TERM         GetInitialResultSet of COUNT terms TERM, then GetResultMetas
-                                           of COUNT ids TERM, with the provider's memory before, after and
-                                           after the next call
+                                           of COUNT ids TERM, with the provider's memory before and after
+                                           (null once it has gone)
   search_client.py race TERMS_JSON GAPS_JSON   GetInitialResultSet after each gap (ms), with the
                                                unique name that gave each answer
 A D-Bus error prints {"error": name}.
@@ -48,10 +48,13 @@ def ask_after(bus, terms, gap_ms):
 
 
 def resident_kb(pid):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass  # gone
     return None
 
 
@@ -99,9 +102,7 @@ def main():
             before = resident_kb(pid)
             (ids,) = call(bus, SHELL, "GetInitialResultSet", "(as)", [many], "(as)")
             (metas,) = call(bus, SHELL, "GetResultMetas", "(as)", [many], "(aa{sv})")
-            during = resident_kb(pid)
-            call(bus, SHELL, "GetInitialResultSet", "(as)", [["tokyo"]], "(as)")
-            out = {"ids": ids, "metas": len(metas), "residentKb": [before, during, resident_kb(pid)]}
+            out = {"ids": ids, "metas": len(metas), "residentKb": [before, resident_kb(pid)]}
         elif what == "race":
             out = {"answers": [ask_after(bus, json.loads(sys.argv[2]), gap) for gap in json.loads(sys.argv[3])]}
         else:
