@@ -19,7 +19,7 @@ await import('../tests/page/serve.mjs');
 
 const PLANNER_PINS = ['America/New_York', 'Asia/Tokyo', 'Europe/Berlin', 'Australia/Sydney', 'America/Los_Angeles',
   'Asia/Dubai', 'America/Sao_Paulo', 'Africa/Lagos', 'Pacific/Auckland', 'Asia/Singapore'];
-const probe = await readFile(`${here}page_probe.js`, 'utf8');
+const probe = await readFile(`${here}probes/page_probe.js`, 'utf8');
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',

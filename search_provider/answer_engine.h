@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gtk_handles.h"
+#include "shell/gio_handles.h"
 
 #include <jsc/jsc.h>
 
@@ -14,7 +14,7 @@
 
 namespace horalo::search {
 
-using shell::gtk::gobject_ptr;
+using shell::gobject_ptr;
 
 // A module by file name and its source.
 using module_source = std::pair<std::string, std::string>;

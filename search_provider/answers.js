@@ -42,11 +42,26 @@ function placesOf(text, now) {
     found.length = 0;
     found.push(...whole);
   }
-  found.sort(([a, p], [b, q]) => rank(p) - rank(q) || boardOrder(a, b));
+  // An abbreviation's rows keep its order: "ist" is India's before Ireland's.
+  const named = (place) => place.abbreviation?.order ?? Infinity;
+  found.sort(([a, p], [b, q]) => rank(p) - rank(q) || named(p) - named(q) || boardOrder(a, b));
   return found.slice(0, MAX_RESULTS).map(([tz, place]) => {
     const city = cityName(tz);
-    return { tz, label: !place.via || place.via === city ? city : `${place.via} (${city})` };
+    const label = !place.via || place.via === city ? city : `${place.via} (${city})`;
+    // A time given with an abbreviation is read at the offset it names, whatever the zone's clock
+    // shows that day: "9am pdt" in January is 9:00 at UTC-7.
+    const { abbreviation } = place;
+    return abbreviation && place.exact === WHOLE_CODE ? { tz, label, fixed: abbreviation } : { tz, label };
   });
+}
+
+const MINUTE_MS = 60000;
+
+// A place's clock at the instant: the zone's, or for a place named by an abbreviation the offset's.
+function clockOf(place, at, forms) {
+  if (!place.fixed) return { text: forms.time(place.tz, at), day: dayKey(place.tz, at), dayText: forms.day(place.tz, at) };
+  const shifted = at + place.fixed.minutes * MINUTE_MS;
+  return { text: forms.time('UTC', shifted) + ' ' + place.fixed.text, day: dayKey('UTC', shifted), dayText: forms.day('UTC', shifted) };
 }
 
 const dayKey = (tz, at) => {
@@ -70,12 +85,17 @@ function placeAnswer({ tz, label }, now, { time, day }) {
 
 // "09:00 in Tokyo is 19:00 here, Tue 16 Dec": the time asked about shows its date when it is not
 // that place's today, the answer when it is on another day than that or than today here.
-function timeAnswer(from, to, instant, now, { time, day }) {
-  const source = time(from.tz, instant) + (dayKey(from.tz, instant) === dayKey(from.tz, now) ? '' : ', ' + day(from.tz, instant));
+// A place named by an abbreviation is its offset, named by the abbreviation alone: "09:00 PDT is
+// 01:00 in Tokyo".
+function timeAnswer(from, to, instant, now, forms) {
+  const asked = clockOf(from, instant, forms);
+  const source = asked.text + (asked.day === clockOf(from, now, forms).day ? '' : ', ' + asked.dayText);
   const target = to ? to.tz : here;
-  const otherDay = dayKey(target, instant) !== dayKey(from.tz, instant) || dayKey(target, instant) !== dayKey(here, now);
-  const name = `${source} in ${from.label} is ${time(target, instant)} ${to ? 'in ' + to.label : 'here'}` +
-    (otherDay ? ', ' + day(target, instant) : '');
+  const answer = clockOf(to ?? { tz: here }, instant, forms);
+  const otherDay = answer.day !== asked.day || answer.day !== dayKey(here, now);
+  const where = (place) => (place.fixed ? '' : ' in ' + place.label);
+  const name = `${source}${where(from)} is ${answer.text}${to ? where(to) : ' here'}` +
+    (otherDay ? ', ' + answer.dayText : '');
   // Activating shows the place asked about: the second place of a conversion, else the first.
   const shown = to ? target : from.tz;
   return { id: `${shown}@${instant}`, zone: shown, instant, name, description: shown };
@@ -88,8 +108,12 @@ function answerReading({ time, place, target }, now, forms) {
   const to = target === '' ? [null] : placesOf(target, now);
   const answers = [];
   for (const source of target === '' ? from : from.slice(0, 1)) {
-    const read = parseTimeEntry(time, { zone: source.tz, shown: now, now });
+    const shift = source.fixed ? source.fixed.minutes * MINUTE_MS : 0;
+    const read = source.fixed
+      ? parseTimeEntry(time, { zone: 'UTC', shown: now + shift, now: now + shift })
+      : parseTimeEntry(time, { zone: source.tz, shown: now, now });
     if (!Number.isFinite(read.instant)) return [];
+    read.instant -= shift;
     for (const other of to) answers.push(timeAnswer(source, other, read.instant, now, forms));
   }
   return answers.slice(0, MAX_RESULTS);

@@ -1,6 +1,6 @@
 #include "hand_off.h"
 
-#include "gtk_engine_options.h"
+#include "shell/engine_options.h"
 
 #include <cstdio>
 
@@ -73,7 +73,7 @@ void hand_off::send(GDBusConnection *bus, const shell::launcher_request &request
   gchar *argv[] = {const_cast<gchar *>(program.c_str()), nullptr};
   GError *failure = nullptr;
   // Horalo's web engine takes the desktop's options, not the provider's for its small heap.
-  const auto environment = shell::gtk::launch_environment();
+  const auto environment = shell::launch_environment();
   if (!g_spawn_async(nullptr, argv, environment.get(), G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr,
                      nullptr, &failure)) {
     std::fprintf(stderr, "horalo-search-provider: cannot start %s: %s\n", program.c_str(),

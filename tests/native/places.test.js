@@ -61,8 +61,8 @@ test('the web engine folds typed names as the place index folds its city names',
     .split('\n').filter((line) => line && !line.startsWith('#')).map((line) => line.split('\t'));
   await withSession(desktop, async (page) => {
     const read = await settle(page, `(async () => {
-      const { normalize, cityLineName } = await import('/place_finder.js');
-      const index = (await import('/place_index.js')).default;
+      const { normalize, cityLineName } = await import('/core/place_finder.js');
+      const index = (await import('/core/place_index.js')).default;
       const lines = index.cities.split('\\n').slice(0, -1);
       const keys = index.cityKeys.split('\\n').slice(1, -1);
       return {

@@ -1,7 +1,7 @@
 // The shell's report of the wall clock's jumps, against a stand-in for the kernel's timers: the
 // native test can set the clock only where the process has the right to, and skips elsewhere.
 
-#include "gtk_clock_watch.h"
+#include "clock_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace {
 // was armed absolute with TFD_TIMER_CANCEL_ON_SET, and the next read fails with ECANCELED. Other
 // timers (CLOCK_MONOTONIC, or armed without the flag) never hear of it. A pipe stands for the
 // timer's descriptor, so the main loop polls it as it polls the kernel's.
-class stand_in_timers final : public shell::gtk::timer_source {
+class stand_in_timers final : public shell::timer_source {
 public:
   ~stand_in_timers() override {
     for (const int fd : {m_read_end, m_write_end})
@@ -103,7 +103,7 @@ TEST(clock_watch, reports_each_time_the_wall_clock_is_set_with_the_count_so_far)
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     stand_in_timers timers;
-    shell::gtk::clock_set_watch watch(timers);
+    shell::clock_set_watch watch(timers);
     std::vector<std::uint64_t> heard;
     watch.follow([&](std::uint64_t count) { heard.push_back(count); });
     ASSERT_TRUE(watch.following());
@@ -123,7 +123,7 @@ TEST(clock_watch, reports_each_time_the_wall_clock_is_set_with_the_count_so_far)
 TEST(clock_watch, reports_nothing_where_the_kernel_has_no_such_timer) {
   stand_in_timers timers;
   timers.refuse();
-  shell::gtk::clock_set_watch watch(timers);
+  shell::clock_set_watch watch(timers);
   bool heard = false;
   watch.follow([&](std::uint64_t) { heard = true; });
   EXPECT_FALSE(watch.following());

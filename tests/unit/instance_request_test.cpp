@@ -1,6 +1,6 @@
 // What a later start says to the running instance, and the bus name that stands for a data folder.
 
-#include "instance_request.h"
+#include "shell/instance_request.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>

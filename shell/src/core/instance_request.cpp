@@ -1,4 +1,4 @@
-#include "instance_request.h"
+#include "shell/instance_request.h"
 
 #include "utf8.h"
 

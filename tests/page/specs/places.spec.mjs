@@ -1,7 +1,7 @@
 import { test, expect } from '@playwright/test';
 import { readFileSync } from 'node:fs';
 import {
-  openBoard, listedZone, readRow, rowId, shownRows, stored, collectPageErrors, tzOffsetMinutes,
+  openBoard, listedZone, readRow, rowId, shownRows, stored, collectPageErrors, tzOffsetMinutes, tzDate, showRow,
 } from './helpers.mjs';
 
 const AT = Date.parse('2024-01-15T12:00:00Z');
@@ -145,8 +145,8 @@ const FOLDED_NAMES = readFileSync(new URL('../../folded_names.tsv', import.meta.
 test('the search folds what is typed as the place index folds its city names', async ({ page }) => {
   await openBoard(page, { at: AT });
   const read = await page.evaluate(async (names) => {
-    const { normalize, cityLineName } = await import('/place_finder.js');
-    const index = (await import('/place_index.js')).default;
+    const { normalize, cityLineName } = await import('/core/place_finder.js');
+    const index = (await import('/core/place_index.js')).default;
     const lines = index.cities.split('\n').slice(0, -1);
     const keys = index.cityKeys.split('\n').slice(1, -1);
     return {
@@ -393,4 +393,21 @@ test('everyday names find their places first, and found-through lines name count
   // "St." and "Saint" are one word: both St. Petersburgs show.
   const petersburg = (await search(page, 'St. Petersburg')).map((row) => row.via);
   expect(petersburg).toEqual(expect.arrayContaining(['Saint Petersburg, Russia', 'St. Petersburg, United States']));
+});
+
+test('a place the tz database moved to a zone of its own is found on that zone and reads its clock', async ({ page }) => {
+  const JULY = Date.parse('2026-07-15T12:00:00Z');
+  await openWithPlaces(page, { at: JULY });
+  // [query, the zone the tz database has for the place today, the zone the city list gives]
+  const cases = [
+    ['coyhaique', 'America/Coyhaique', 'America/Santiago'],
+    ['puerto aysen', 'America/Coyhaique', 'America/Santiago'],
+    ['ciudad juarez', 'America/Ciudad_Juarez', 'America/Ciudad_Juarez'],
+  ];
+  for (const [query, zone, listed] of cases) {
+    expect((await search(page, query)).map((row) => row.tz), query).toEqual([zone]);
+    const { time } = await showRow(page, zone);
+    expect(time, `${query} at ${new Date(JULY).toISOString()}`).toBe(tzDate(zone, JULY, '%H:%M'));
+    if (listed !== zone) expect(time, 'an hour off the zone the city list gave').not.toBe(tzDate(listed, JULY, '%H:%M'));
+  }
 });
