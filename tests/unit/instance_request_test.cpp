@@ -182,20 +182,28 @@ TEST(instance_request, a_launchers_text_keeps_what_a_request_can_carry) {
       {"a tab", "9am\ttokyo", "9am tokyo"},
       {"a newline", "tokyo\n", "tokyo"},
       {"controls in a row", "a\r\n\x01\x7f b", "a b"},
-      {"a C1 control", "a\xc2\x85" "b", "a b"},
-      {"a line separator", "a\xe2\x80\xa8" "b", "a b"},
+      {"a C1 control",
+       "a\xc2\x85"
+       "b",
+       "a b"},
+      {"a line separator",
+       "a\xe2\x80\xa8"
+       "b",
+       "a b"},
       {"a paragraph separator", "a\xe2\x80\xa9", "a"},
       {"letters beyond ASCII kept", "S\xc3\xa3o Paulo \xc2\xa0", "S\xc3\xa3o Paulo \xc2\xa0"},
       {"leading and repeated blanks", "  a   b ", "a b"},
       {"not UTF-8", "tokyo \xff", ""},
       {"cut at the longest", std::string(200, 'x'), std::string(160, 'x')},
-      {"cut before a character, not inside it", std::string(159, 'x') + "\xc3\xa3", std::string(159, 'x')},
+      {"cut before a character, not inside it", std::string(159, 'x') + "\xc3\xa3",
+       std::string(159, 'x')},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     const auto carried = shell::carried_search(c.text);
     EXPECT_EQ(carried, c.carried);
-    EXPECT_TRUE(shell::launcher_request_line({"", std::nullopt, carried})) << "a request carries it";
+    EXPECT_TRUE(shell::launcher_request_line({"", std::nullopt, carried}))
+        << "a request carries it";
   }
 }
 

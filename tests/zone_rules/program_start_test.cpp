@@ -126,10 +126,11 @@ std::string file_bytes(const fs::path &file) {
 // would hold to make every clock wrong.
 std::string minimal_rules(const fs::path &scratch) {
   fs::create_directories(scratch);
-  write_file(scratch / "zoneinfo64.txt", "zoneinfo64:table(nofallback) { TZVersion { \"2099a\" } }\n");
-  const auto built = command_output(std::string("'") + HORALO_GENRB + "' -q -d '" +
-                                    scratch.string() + "' '" + (scratch / "zoneinfo64.txt").string() +
-                                    "' && echo built");
+  write_file(scratch / "zoneinfo64.txt",
+             "zoneinfo64:table(nofallback) { TZVersion { \"2099a\" } }\n");
+  const auto built =
+      command_output(std::string("'") + HORALO_GENRB + "' -q -d '" + scratch.string() + "' '" +
+                     (scratch / "zoneinfo64.txt").string() + "' && echo built");
   EXPECT_NE(built.find("built"), std::string::npos) << "genrb made the minimal file";
   return file_bytes(scratch / "zoneinfo64.res");
 }
@@ -225,9 +226,9 @@ TEST(program_start, keeps_the_shipped_rules_over_a_cache_it_cannot_trust) {
     const auto minimal = minimal_rules(prefix / "scratch");
     c.plant(cache_home / "org.horalo.horalo", minimal, built_rules, built_check,
             prefix / "elsewhere");
-    const auto output = command_output("env -u ICU_TIMEZONE_FILES_DIR XDG_CACHE_HOME='" +
-                                       cache_home.string() + "' '" +
-                                       (bin / self().filename()).string() + "' --start 2>&1");
+    const auto output =
+        command_output("env -u ICU_TIMEZONE_FILES_DIR XDG_CACHE_HOME='" + cache_home.string() +
+                       "' '" + (bin / self().filename()).string() + "' --start 2>&1");
     const auto started = report(output);
     EXPECT_EQ(value(started, "variable"), shipped.string()) << output;
     EXPECT_EQ(value(started, "web process rules"), system_tz_version()) << output;
@@ -267,10 +268,10 @@ TEST(program_start, the_converter_writes_through_no_link_in_the_cache) {
   EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing written where the link leads";
   fs::remove_all(prefix);
   fs::create_directories(prefix / "cache");
-  const auto made = command_output(
-      "'" + horalo::zone_rules_converter(self().parent_path()).string() +
-      "' /usr/share/zoneinfo '" + (prefix / "cache/org.horalo.horalo/icu").string() +
-      "' >/dev/null 2>&1; echo exit=$?");
+  const auto made =
+      command_output("'" + horalo::zone_rules_converter(self().parent_path()).string() +
+                     "' /usr/share/zoneinfo '" + (prefix / "cache/org.horalo.horalo/icu").string() +
+                     "' >/dev/null 2>&1; echo exit=$?");
   EXPECT_EQ(value(report(made), "exit"), "0") << "a cache made from nothing";
   const auto verdict = zone_rules_file::verify_rules(prefix / "cache/org.horalo.horalo/icu", true);
   EXPECT_TRUE(verdict.present && !verdict.doubt) << verdict.doubt.value_or("");

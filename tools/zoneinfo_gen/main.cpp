@@ -1,11 +1,11 @@
 // zoneinfo_gen [--if-newer] <zoneinfo dir> <output dir>
 //
-// Writes <output dir>/zoneinfo64.res, and zoneinfo64.check beside it: ICU's zoneinfo64 resource with every zone that has a
-// compiled file below the zoneinfo folder rebuilt from that file, and the folder's tz edition as
-// "TZVersion". ICU's own zones and regions are kept as they are, and so are its links unless the
-// system's files for a link and its target differ since 1970; zones of the system's database that
-// ICU lacks are added. With --if-newer nothing is
-// written unless the folder's edition is newer than both the file already there and ICU's own.
+// Writes <output dir>/zoneinfo64.res, and zoneinfo64.check beside it: ICU's zoneinfo64 resource
+// with every zone that has a compiled file below the zoneinfo folder rebuilt from that file, and
+// the folder's tz edition as "TZVersion". ICU's own zones and regions are kept as they are, and so
+// are its links unless the system's files for a link and its target differ since 1970; zones of the
+// system's database that ICU lacks are added. With --if-newer nothing is written unless the
+// folder's edition is newer than both the file already there and ICU's own.
 
 #include "resource.h"
 #include "rules_file.h"
@@ -22,8 +22,8 @@
 #include <iostream>
 #include <optional>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unicode/ures.h>
 
@@ -160,8 +160,8 @@ int main(int argc, char **argv) {
   fs::rename(scratch / zone_rules_file::k_rules_name, output_dir / zone_rules_file::k_rules_name,
              ec);
   if (!ec)
-    fs::rename(scratch / zone_rules_file::k_check_name,
-               output_dir / zone_rules_file::k_check_name, ec);
+    fs::rename(scratch / zone_rules_file::k_check_name, output_dir / zone_rules_file::k_check_name,
+               ec);
   const auto rename_error = ec;
   fs::remove_all(scratch, ec);
   if (rename_error)

@@ -110,7 +110,8 @@ verdict verify_rules(const std::filesystem::path &folder, bool own) {
     return out;
   }
   if (own) {
-    if (auto reason = shell::untrusted_own_entry(file.string(), status_of(rules.status), geteuid())) {
+    if (auto reason =
+            shell::untrusted_own_entry(file.string(), status_of(rules.status), geteuid())) {
       out.doubt = std::move(reason);
       return out;
     }

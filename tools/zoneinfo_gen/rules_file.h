@@ -22,8 +22,8 @@ std::optional<std::string> untrusted_own_folder(const std::filesystem::path &fol
 
 // What verifying the rules in a folder found.
 struct verdict {
-  bool present = false;              // a file (or something) stands at zoneinfo64.res
-  std::optional<std::string> doubt;  // why it is not used, when it is not
+  bool present = false;             // a file (or something) stands at zoneinfo64.res
+  std::optional<std::string> doubt; // why it is not used, when it is not
 };
 
 // Verifies zoneinfo64.res in `folder` against its check: a regular file, no link, that the check

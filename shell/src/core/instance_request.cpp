@@ -65,8 +65,8 @@ std::string carried_search(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    const bool control = c < 0x20 || c == 0x7f ||
-                         (c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0);
+    const bool control =
+        c < 0x20 || c == 0x7f || (c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0);
     if (control || is_separator_at(text, i)) {
       i += control ? (c == 0xc2 ? 1 : 0) : 2;
       if (!out.empty() && out.back() != ' ')

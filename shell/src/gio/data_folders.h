@@ -10,8 +10,9 @@
 namespace shell {
 
 struct data_folders {
-  std::string data;         // as the environment names it, for the instance's name and messages
-  std::string checked_data; // where the checked folder is, every link resolved: the engine's profile
+  std::string data; // as the environment names it, for the instance's name and messages
+  std::string
+      checked_data; // where the checked folder is, every link resolved: the engine's profile
   std::string cache;
   unique_fd data_handle; // the data folder as checked, for the instance lock and socket
 };

@@ -54,7 +54,8 @@ result<std::string> checked_path(const unique_fd &folder, const std::string &nam
 }
 
 std::optional<std::string> replaced_data_folder(const data_folders &folders) {
-  struct stat now {}, checked {};
+  struct stat now {
+  }, checked{};
   if (stat(folders.checked_data.c_str(), &now) != 0 ||
       fstat(folders.data_handle.get(), &checked) != 0 || now.st_dev != checked.st_dev ||
       now.st_ino != checked.st_ino)

@@ -148,7 +148,7 @@ result<app> app_builder::build(app_context context, claimed_instance claim) {
 
   auto runtime = std::make_unique<app_runtime>(std::move(context));
   auto folders = claim && claim->folders ? result<data_folders>(std::move(*claim->folders))
-                                          : make_data_folders(identifier);
+                                         : make_data_folders(identifier);
   if (!folders)
     return folders.failure();
   // A later start only hands over to the running instance, which presents its own windows: it
