@@ -214,6 +214,52 @@ for (const { name, make, mode, skip } of untrustedFolders) {
   });
 }
 
+// The engine's cache and the converted zone rules live in the cache folder, under the same rule.
+const untrustedCaches = [
+  {
+    name: 'owned by another user',
+    make(folder) {
+      fs.mkdirSync(folder, { recursive: true, mode: 0o700 });
+      fs.chownSync(folder, otherUser, otherUser);
+    },
+    reason: /belongs to another user/,
+    skip: needsRoot,
+  },
+  { name: 'writable by everyone', make: (folder) => fs.mkdirSync(folder, { recursive: true }), mode: 0o777, reason: /can be written by other users/ },
+  {
+    name: 'another user\'s link to a folder of ours',
+    make(folder) {
+      const ours = fs.mkdtempSync(path.join(desktop.xs.home, 'our-cache-'));
+      fs.mkdirSync(path.dirname(folder), { recursive: true });
+      fs.symlinkSync(ours, folder);
+      execFileSync('chown', ['-h', `${otherUser}:${otherUser}`, folder]);
+    },
+    reason: /link made by another user/,
+    skip: needsRoot,
+  },
+];
+
+for (const { name, make, mode, reason, skip } of untrustedCaches) {
+  test(`a cache folder ${name} is refused: exit 101 naming the folder, nothing written into it`, { skip }, async () => {
+    const cacheHome = path.join(desktop.xs.home, `cache-${name.replace(/\W+/g, '-')}`);
+    const env = { ...withoutBus(), XDG_CACHE_HOME: cacheHome, XDG_DATA_HOME: path.join(cacheHome, 'data') };
+    const folder = path.join(cacheHome, 'org.horalo.horalo');
+    make(folder);
+    if (mode !== undefined) fs.chmodSync(folder, mode);
+    const app = startApp(shipped, env);
+    try {
+      const { code, stderr } = await app.exit(30000);
+      assert.equal(code, 101, stderr);
+      assert.ok(stderr.includes(folder), `the refusal names the folder: ${stderr}`);
+      assert.match(stderr, reason);
+      assert.deepEqual(fs.readdirSync(folder), [], 'nothing is written into the folder');
+      assert.deepEqual(findWindows(env, 'horalo'), [], 'no window');
+    } finally {
+      await stopAll(env, [app]);
+    }
+  });
+}
+
 // A home of its own for a program run as `nobody` (when the tests run as root), in which the data
 // folder exists and is read-only.
 function readOnlyHome(withLock) {

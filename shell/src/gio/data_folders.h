@@ -10,9 +10,10 @@
 namespace shell {
 
 struct data_folders {
-  std::string data; // as the environment names it, for the instance's name and messages
-  std::string
-      checked_data; // where the checked folder is, every link resolved: the engine's profile
+  // As the environment names it, for the instance's name and messages.
+  std::string data;
+  // Where the checked folders are, every link resolved: the engine's profile and cache.
+  std::string checked_data;
   std::string cache;
   unique_fd data_handle; // the data folder as checked, for the instance lock and socket
 };
