@@ -62,6 +62,8 @@ try {
     line('search keystroke (identifiers, labels) + layout', figures.searchKeystroke);
     line('search keystroke (place index) + layout', figures.placeSearchKeystroke);
     for (const s of figures.placeSearchByQuery || []) line(`  typing "${s.query}"`, s);
+    line('search keystroke (a time and a place) + layout', figures.conversionSearchKeystroke);
+    for (const s of figures.conversionSearchByQuery || []) line(`  typing "${s.query}"`, s);
     console.log(`clock-change hints: from ${figures.hintsAt} to ${figures.hintsScrubbedTo}, ` +
       `${figures.hintsInViewAtStart} in view at the start, at most ${figures.mostHintsInView}`);
     line('renderList with hints', figures.renderListWithHints);

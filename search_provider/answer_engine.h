@@ -30,8 +30,8 @@ public:
                                              std::string &failure,
                                              const std::function<void()> &between = {});
 
-  // JSON of the answers to the readings (JSON as answers.js reads them), or "[]".
-  std::string answer(const std::string &readings, double now_ms, std::string_view clock);
+  // JSON of the answers to a query's terms (a JSON array of strings), or "[]".
+  std::string answer(const std::string &terms, double now_ms, std::string_view clock);
   // JSON of a result id read back, or "null".
   std::string describe(const std::string &id, double now_ms, std::string_view clock);
 

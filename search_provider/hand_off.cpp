@@ -20,10 +20,9 @@ struct gfree {
 std::string instance_name() {
   const std::unique_ptr<gchar, gfree> data(
       g_build_filename(g_get_user_data_dir(), k_identifier, nullptr));
-  const std::unique_ptr<gchar, gfree> usual(
-      g_build_filename(g_get_home_dir(), ".local", "share", k_identifier, nullptr));
   return shell::instance_bus_name(k_identifier, data.get(),
-                                  std::string_view(data.get()) == usual.get());
+                                  data.get() ==
+                                      shell::usual_data_folder(g_get_home_dir(), k_identifier));
 }
 
 // GApplication exports its actions at the path its identifier spells.

@@ -17,8 +17,8 @@ namespace horalo::search {
 // name, so each one is loaded under its name alone.
 std::vector<module_source> provider_modules() {
   static constexpr const char *k_page_modules[] = {
-      "zone_time.js",    "zone_links.js", "zone_names.js",  "place_index.js",
-      "place_finder.js", "time_parse.js", "clock_format.js"};
+      "zone_time.js",  "zone_links.js",   "zone_names.js",   "place_index.js",   "place_finder.js",
+      "time_parse.js", "clock_format.js", "input_limits.js", "query_grammar.js", "conversion.js"};
   const shell::asset_provider assets(page_assets());
   std::vector<module_source> modules;
   for (const char *name : k_page_modules) {

@@ -12,6 +12,8 @@
     query: 'america/new york',
     // A city, a city written with an accent, a country, an abbreviation, an offset.
     placeQueries: ['kolkata', 'köln', 'new zealand', 'cet', '+5:30'],
+    // A time and a place, a day too, a conversion: the keystrokes that also read the query's grammar.
+    conversionQueries: ['9am tokyo', 'tomorrow 9am in tokyo', '15:30 london in kolkata'],
     // Each query is typed this many times over: single keystrokes sit near the engine's timer step.
     typingRounds: 5,
     // `at`: the base time to start from, ms since the epoch (a week before a clock change draws hints).
@@ -204,6 +206,9 @@
       const { all, byQuery } = typeQueries(settings.placeQueries);
       figures.placeSearchKeystroke = all;
       figures.placeSearchByQuery = byQuery;
+      const conversions = typeQueries(settings.conversionQueries);
+      figures.conversionSearchKeystroke = conversions.all;
+      figures.conversionSearchByQuery = conversions.byQuery;
       // The finder alone, without the rows it shows or hides: what of a keystroke is the search itself.
       const alone = [];
       for (const query of settings.placeQueries) {

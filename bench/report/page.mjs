@@ -39,6 +39,7 @@ export function writePage({ say, table }, { page }) {
     ['searchKeystroke', 'search keystroke + layout'],
     ['searchKeystrokeWithPlaces', 'the same keystrokes, place index loaded'],
     ['placeSearchKeystroke', 'search keystroke over the place index + layout'],
+    ['conversionSearchKeystroke', 'search keystroke, a time and a place + layout'],
     ['placeFinderAlone', 'place finder alone, per keystroke'],
     ['renderListWithHints', 'renderList, hints in view'],
     ['updateAllPerStepWithHints', 'updateAll per scrub step, hints in view'],

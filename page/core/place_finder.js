@@ -2,10 +2,17 @@
 // it too. It finds zones by today's and old zone names, countries, cities, time abbreviations and
 // offsets from UTC, in the engine's list of zones.
 
-import { cityOf, knownZone, offsetMinutesAt, utcOffsetText } from './zone_time.js';
+import { cityOf, compareCityNames, knownZone, offsetMinutesAt, utcOffsetText } from './zone_time.js';
 
 // A short prefix matches thousands of towns; from three letters on the cities take part.
 const MIN_CITY_QUERY = 3;
+// Shorter place texts must be all of a name or a code when a place is picked for a time: as a part
+// of names they match half the list.
+const MIN_PART = 3;
+// A country has more people than any of its cities.
+const COUNTRY_RANK = -1;
+// Etc/GMT+8 is eight hours behind UTC: the tz database's fixed zones count hours west, as POSIX does.
+const POSIX_GMT = /^Etc\/GMT([+-])(\d{1,2})$/;
 const LETTER_FOLDS = { ß: 'ss', æ: 'ae', œ: 'oe', ø: 'o', ł: 'l', đ: 'd', ð: 'd', þ: 'th', ı: 'i', ħ: 'h', ə: 'e' };
 
 // Case, accents and punctuation never decide a match: "Zürich", "zurich" and "ZURICH" are one.
@@ -74,7 +81,9 @@ function prepare(index, names, engineZones) {
     add(exactRows, shown, tz);
     add(sameClockRows, todayOf(tz), tz);
     const old = tz === shown ? [] : [{ key: normalize(tz), text: cityOf(tz) }];
-    zoneNames.push({ tz, own: normalize(shown), city: normalize(cityOf(shown)), old });
+    const posix = POSIX_GMT.exec(shown);
+    const says = posix ? utcOffsetText((posix[1] === '+' ? -60 : 60) * Number(posix[2])) : '';
+    zoneNames.push({ tz, own: normalize(shown), city: normalize(cityOf(shown)), old, says });
   }
   const byShown = new Map(zoneNames.map((entry) => [current.get(entry.tz) ?? entry.tz, entry]));
   for (const [name, target] of Object.entries(links)) {
@@ -245,22 +254,28 @@ function offsetOf(prepared, tz, date) {
 export const WHOLE_NAME = 2;
 export const WHOLE_CODE = 1;
 
-// Returns a map from the engine's identifier of each row found to { own, via, exact, abbreviation? }:
-// own when the row was found by one of its own names, via the text to show under its city (empty
-// for today's name), exact WHOLE_NAME or WHOLE_CODE when the query is all of a name or a code, else
-// 0, and for a row found by an abbreviation { text, minutes, order }: the offset it names there and
-// the row's place among the abbreviation's, those of the offset most people live on first.
+// Returns a map from the engine's identifier of each row found to { own, via, exact, peopleRank,
+// abbreviation? }: own when the row was found by one of its own names, via the text to show under
+// its city (empty for today's name; the offset for a fixed Etc/GMT zone, whose name reads the other
+// way), exact WHOLE_NAME or WHOLE_CODE when the query is all of a name or a code, else 0;
+// peopleRank, lower for more people: -1 for a row found through a country, for one found through a
+// city that city's place in the index, where cities come most populous first; and for a row found
+// by an abbreviation { text, minutes, order }: the offset it names there and the row's place among
+// the abbreviation's, those of the offset most people live on first.
 function search(prepared, text, date) {
   const found = new Map();
-  const give = (tz, own, via, exact = 0) => {
+  const give = (tz, own, via, exact = 0, peopleRank = undefined) => {
     const had = found.get(tz);
-    if (!had) found.set(tz, { own, via, exact });
-    else if (exact > had.exact) had.exact = exact;
+    if (!had) found.set(tz, { own, via, exact, peopleRank });
+    else {
+      if (exact > had.exact) had.exact = exact;
+      if (peopleRank !== undefined && !(had.peopleRank <= peopleRank)) had.peopleRank = peopleRank;
+    }
   };
   const query = normalize(text);
   for (const spelling of query ? spellings(query) : []) {
-    for (const { tz, own, city, old } of prepared.zoneNames) {
-      if (own.includes(spelling)) give(tz, true, '', city === spelling ? WHOLE_NAME : 0);
+    for (const { tz, own, city, old, says } of prepared.zoneNames) {
+      if (own.includes(spelling)) give(tz, true, says, city === spelling ? WHOLE_NAME : 0);
       else {
         const former = old.find((name) => name.key.includes(spelling));
         if (former) give(tz, true, former.text, normalize(former.text) === spelling ? WHOLE_NAME : 0);
@@ -269,7 +284,7 @@ function search(prepared, text, date) {
     for (const country of prepared.countries.values()) {
       const exact = country.keys.includes(spelling) ? WHOLE_NAME : spelling === country.code ? WHOLE_CODE : 0;
       if (exact || country.keys.some((key) => startsWord(key, spelling))) {
-        for (const tz of country.rows) give(tz, false, country.text, exact);
+        for (const tz of country.rows) give(tz, false, country.text, exact, COUNTRY_RANK);
       }
     }
     const abbreviation = prepared.abbreviations.get(spelling.replace(/ /g, ''));
@@ -281,7 +296,7 @@ function search(prepared, text, date) {
     if (found.size < prepared.engineZones.length) {
       for (const [number, whole] of findCities(prepared, spelling)) {
         const city = cityOn(prepared, number);
-        for (const tz of city?.rows ?? []) give(tz, false, city.text, whole ? WHOLE_NAME : 0);
+        for (const tz of city?.rows ?? []) give(tz, false, city.text, whole ? WHOLE_NAME : 0, number);
       }
     }
   }
@@ -299,4 +314,46 @@ export function makeFinder(index, naming, engineZones) {
   if (!isIndex(index)) throw new TypeError('not a place index');
   const prepared = prepare(index, naming, engineZones);
   return (text, date) => search(prepared, text, date);
+}
+
+// Rows found by a whole name lead, their own names before places, then whole codes, then rows
+// found by their own names, then rows found through a place.
+function fitLevel({ own, exact }) {
+  const level = exact === WHOLE_NAME ? 0 : exact === WHOLE_CODE ? 2 : 4;
+  return level + (own ? 0 : 1);
+}
+
+// Of two rows found through places, the one of more people first: an abbreviation's rows keep its
+// order ("ist" is India's before Ireland's), and a place of more people comes before one of fewer:
+// "geneva" means Geneva, Switzerland before Geneva, Illinois, "holland" the Netherlands before
+// Holland, Michigan. Rows found by their own names keep the list's order.
+export function comparePeople(p, q) {
+  if (p.own || q.own) return 0;
+  const byAbbreviation = (p.abbreviation?.order ?? Infinity) - (q.abbreviation?.order ?? Infinity);
+  if (byAbbreviation) return byAbbreviation;
+  const a = p.peopleRank ?? Infinity;
+  const b = q.peopleRank ?? Infinity;
+  return a === b ? 0 : a < b ? -1 : 1;
+}
+
+/**
+ * The places a search found (the map a finder gives for `text`), best first, as
+ * [{ tz, label, fixed? }]: by how closely each fits, then by people, then in the list's order of
+ * city names (cityName(tz) gives a row's). A text of fewer than three letters keeps only whole names
+ * and codes. The label is the city, or the place found through and the city: "San Francisco,
+ * United States (Los Angeles)". A place named by an abbreviation is the offset it names
+ * (fixed: { text, minutes }): a time given with it is read at that offset whatever the zone's clock
+ * shows that day, so "9am pdt" in January is 9:00 at UTC-7.
+ */
+export function rankedPlaces(found, text, cityName) {
+  let entries = [...found];
+  if (text.replace(/\s/g, '').length < MIN_PART) entries = entries.filter(([, place]) => place.exact);
+  entries.sort(([a, p], [b, q]) => fitLevel(p) - fitLevel(q) || comparePeople(p, q) ||
+    compareCityNames(cityName(a), cityName(b)) || (a < b ? -1 : a > b ? 1 : 0));
+  return entries.map(([tz, place]) => {
+    const city = cityName(tz);
+    const label = !place.via || place.via === city ? city : `${place.via} (${city})`;
+    const { abbreviation } = place;
+    return abbreviation && place.exact === WHOLE_CODE ? { tz, label, fixed: abbreviation } : { tz, label };
+  });
 }

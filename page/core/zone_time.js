@@ -9,15 +9,6 @@ export const DAY_MS = 86400000;
 // Date's own range is ±8.64e15 ms; a day's margin keeps the neighbouring readings inside it.
 const LIMIT_MS = 8.64e15 - 2 * DAY_MS;
 
-// The instants the board shows, 0001-01-02 to 9999-12-31 00:00 UTC: every zone's clock reads a
-// year from 1 to 9999 within them. The host's launcher requests keep to the same range.
-export const EARLIEST_INSTANT = -62135510400000;
-export const LATEST_INSTANT = 253402214400000;
-
-export function isShownInstant(instant) {
-  return typeof instant === 'number' && instant >= EARLIEST_INSTANT && instant <= LATEST_INSTANT;
-}
-
 // In the order of Date's getUTCDay, Sunday first.
 export const WEEKDAY_NAMES = ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'];
 

@@ -20,6 +20,7 @@ export function wellFormed(text) {
 export function escapeText(text) {
   return wellFormed(text)
     .replace(/\r\n|\r|\n/g, '\n')
+    // eslint-disable-next-line no-control-regex -- these are exactly the characters to drop
     .replace(/[\u0000-\u0008\u000b-\u001f\u007f]/g, '')
     .replace(/[\\;,]/g, (c) => '\\' + c)
     .replace(/\n/g, '\\n');

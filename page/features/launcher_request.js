@@ -3,12 +3,12 @@
 // the search field. The request comes from outside the page, so only a listed zone, a real instant
 // and a short text are taken.
 import { addStyles } from './feature_styles.js';
-import { isShownInstant } from '../core/zone_time.js';
 
 addStyles('.tz-row.launcher-shown { box-shadow: inset 3px 0 0 var(--accent); background: var(--pinned-bg); }');
 
-// As the host allows: a launcher's longest text.
-const MAX_SEARCH = 160;
+// As the host allows, from the build's table of input limits: an instant the board shows (years 1
+// to 9999 on every clock) and a launcher's longest text.
+const limits = import('../core/input_limits.js');
 
 export function setUp(board) {
   const onRequest = board.bridge?.desktop?.onLauncherRequest;
@@ -28,7 +28,7 @@ export function setUp(board) {
     search.focus();
   }
 
-  function showZone(tz, at) {
+  function showZone(tz, at, isShownInstant) {
     const timed = isShownInstant(at);
     if (!board.zones().includes(tz) || (at != null && !timed)) return;
     if (timed) board.setBaseTime(at);
@@ -60,8 +60,13 @@ export function setUp(board) {
       return;
     }
     const { place, at, search: text } = request;
-    if (typeof place === 'string') showZone(place, at);
-    else if (typeof text === 'string' && text.length <= MAX_SEARCH) setSearch(text);
+    if (typeof place === 'string') {
+      // Without the table no instant is taken; a zone alone still is.
+      limits.then(({ isShownInstant }) => showZone(place, at, isShownInstant), () => showZone(place, at, () => false));
+    }
+    else if (typeof text === 'string') {
+      limits.then(({ QUERY_MAX_BYTES }) => { if (text.length <= QUERY_MAX_BYTES) setSearch(text); }, () => {});
+    }
   }
   onRequest(take);
   // A request that opened the window waited for the page to listen.

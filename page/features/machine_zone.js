@@ -5,18 +5,17 @@
 
 import { knownZone } from '../core/zone_time.js';
 
-// Longer than any name the tz database has ever used.
-const MAX_NAME = 64;
-const ZONE_SHAPE = /^[A-Za-z][A-Za-z0-9_+-]*(?:\/[A-Za-z][A-Za-z0-9_+-]*){0,3}$/;
-
 export function setUp(board) {
   const desktop = board.bridge?.desktop;
   if (typeof desktop?.timeZone !== 'function') return;
   let wanted = null;
   let frame = 0;
   let heardChange = false;
-  const take = (name) => {
-    if (typeof name !== 'string' || name.length > MAX_NAME || !ZONE_SHAPE.test(name)) return;
+  // The shape of a zone name is the build's table of input limits; the names wait for it in the
+  // order they came. Without the table no name is taken.
+  const limits = import('../core/input_limits.js');
+  const take = (name) => limits.then(({ isZoneName }) => {
+    if (!isZoneName(name)) return;
     const zone = knownZone(name);
     if (zone === null) return;
     wanted = zone;
@@ -27,7 +26,7 @@ export function setUp(board) {
         board.setReferenceZone(wanted);
       });
     }
-  };
+  }, () => {});
   try {
     desktop.onTimeZoneChanged?.((name) => {
       heardChange = true;

@@ -33,6 +33,9 @@ export const SHORTCUTS = [
     ['Page Up, Page Down', 'A day later or earlier'],
     ['Enter', 'Type a time, such as "9pm" or "tomorrow 14:00"'],
   ]],
+  ['The search', [
+    ['Enter', 'Set the time to the answer of a time and a place, such as "9am tokyo"'],
+  ]],
   ['The list', [
     ['Up, Down', 'Next or previous zone'],
     ['Home, End', 'First or last zone'],

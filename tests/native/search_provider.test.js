@@ -233,3 +233,14 @@ test('calls racing the idle exit are all answered, by the provider going or by a
     racing.stop();
   }
 });
+
+test('of places that share a name the best-known answers first, and GMT+8 says it is UTC-8', () => {
+  const cases = [['san francisco', 'America/Los_Angeles'], ['geneva', 'Europe/Zurich'], ['birmingham', 'Europe/London']];
+  for (const [query, first] of cases) {
+    assert.equal(bus.b.client('shell', JSON.stringify(terms(query))).ids[0], first, query);
+    assert.equal(bus.b.client('runner', query).matches[0].id, first, query);
+  }
+  const { metas } = bus.b.client('shell', JSON.stringify(['gmt+8']));
+  const etc = metas.find((meta) => meta.id === 'Etc/GMT+8');
+  if (etc) assert.match(etc.name, /^UTC-8 \(GMT\+8\) · /, 'the zone of that name says which way it reads');
+});

@@ -74,6 +74,22 @@ TEST(instance_bus_name, is_the_identifier_for_the_usual_folder_and_differs_per_o
   }
 }
 
+TEST(instance_bus_name, the_usual_folder_is_the_xdg_default_under_home) {
+  // The instance and the launcher search both decide by it, so they agree on the bus name.
+  const struct {
+    const char *home;
+    const char *folder;
+  } cases[] = {
+      {"/home/a", "/home/a/.local/share/org.horalo.horalo"},
+      {"/home/a/", "/home/a/.local/share/org.horalo.horalo"},
+      {"/", "/.local/share/org.horalo.horalo"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.home);
+    EXPECT_EQ(shell::usual_data_folder(c.home, "org.horalo.horalo"), c.folder);
+  }
+}
+
 } // namespace
 
 namespace {

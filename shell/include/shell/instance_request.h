@@ -1,5 +1,7 @@
 #pragma once
 
+#include "input_limits.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -39,17 +41,20 @@ struct launcher_request {
 
 // The largest launcher request line, newline included.
 inline constexpr std::size_t k_max_launcher_request = 1024;
-inline constexpr std::size_t k_max_launcher_place = 64;
-inline constexpr std::size_t k_max_launcher_search = 160;
-// The instants a request may name: 0001-01-02 to 9999-12-31 00:00 UTC, so that every zone's clock
-// reads a year from 1 to 9999 there. The page's zone_time.js holds the same range.
-inline constexpr double k_earliest_launcher_instant = -62135510400000.0;
-inline constexpr double k_latest_launcher_instant = 253402214400000.0;
+inline constexpr std::size_t k_max_launcher_search = input_limits::k_query_max_bytes;
+// The instants a request may name, from the table of input limits: every zone's clock reads a
+// year from 1 to 9999 there.
+inline constexpr double k_earliest_launcher_instant = input_limits::k_instant_earliest;
+inline constexpr double k_latest_launcher_instant = input_limits::k_instant_latest;
 
 // What of a launcher's text a request can carry: controls and line separators (a term may hold a
 // tab or a newline) become blanks, runs of blanks one, and the text is cut to
 // k_max_launcher_search bytes at a character's start. Text that is not UTF-8 carries nothing.
 std::string carried_search(std::string_view text);
+
+// The data folder an application keeps under its identifier in the user's home when the
+// environment names no other: "<home>/.local/share/<identifier>".
+std::string usual_data_folder(std::string_view home, std::string_view identifier);
 
 // "show" and a blank, then the request as one JSON object, then a newline. Nothing for a request
 // the reader would refuse.

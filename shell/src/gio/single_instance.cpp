@@ -177,9 +177,8 @@ result<bool> ask_to_present(const unique_fd &folder, const std::string &data_fol
 // as a local one and the lock alone decides.
 gobject_ptr<GApplication> register_on_bus(instance_guard &guard, const std::string &identifier,
                                           const std::string &data_folder) {
-  gchar_ptr usual(
-      g_build_filename(g_get_home_dir(), ".local", "share", identifier.c_str(), nullptr));
-  const std::string name = instance_bus_name(identifier, data_folder, data_folder == usual.get());
+  const std::string name = instance_bus_name(
+      identifier, data_folder, data_folder == usual_data_folder(g_get_home_dir(), identifier));
   if (!g_application_id_is_valid(name.c_str()))
     return nullptr;
   gobject_ptr<GApplication> application(
