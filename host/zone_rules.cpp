@@ -1,13 +1,17 @@
 #include "zone_rules.h"
 
+#include "rules_file.h"
+
 #include <unicode/ucal.h>
 #include <unicode/ures.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
@@ -138,10 +142,40 @@ struct rule_folders {
   std::optional<std::filesystem::path> cache;
 };
 
+void report_doubt(const std::string &reason) {
+  std::fprintf(stderr, "horalo: not using the zone rules there: %s\n", reason.c_str());
+}
+
+// The cache may sit in a folder others can reach (XDG_CACHE_HOME in a shared place): it is used
+// only when its folders and its file are the user's, no links, writable by no one else, and the
+// file is the one the converter's check describes. A cache that is not there says nothing.
+std::optional<tz_edition::edition> trusted_cache_edition(const std::filesystem::path &cache) {
+  struct stat status {};
+  if (lstat(cache.c_str(), &status) != 0)
+    return std::nullopt;
+  for (const auto &folder : {cache.parent_path(), cache}) {
+    if (auto reason = zone_rules_file::untrusted_own_folder(folder)) {
+      report_doubt(*reason);
+      return std::nullopt;
+    }
+  }
+  const auto verdict = zone_rules_file::verify_rules(cache, true);
+  if (verdict.doubt)
+    report_doubt(*verdict.doubt);
+  if (!verdict.present || verdict.doubt)
+    return std::nullopt;
+  return edition_of(zone_rules_version(cache));
+}
+
 rule_folders find_rule_folders(std::initializer_list<std::filesystem::path> shipped_folders,
                                zone_rules_editions &editions) {
   rule_folders found;
   for (const auto &folder : shipped_folders) {
+    const auto verdict = zone_rules_file::verify_rules(folder, false);
+    if (verdict.doubt)
+      report_doubt(*verdict.doubt);
+    if (!verdict.present || verdict.doubt)
+      continue;
     if (const auto version = zone_rules_version(folder)) {
       found.shipped = folder;
       editions.shipped = tz_edition::parse(*version);
@@ -150,7 +184,7 @@ rule_folders find_rule_folders(std::initializer_list<std::filesystem::path> ship
   }
   found.cache = zone_rules_cache_folder(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"));
   if (found.cache)
-    editions.cache = edition_of(zone_rules_version(*found.cache));
+    editions.cache = trusted_cache_edition(*found.cache);
   return found;
 }
 

@@ -4,7 +4,7 @@
 import placeIndex from './place_index.js';
 import { HOURS_12 } from './clock_format.js';
 import { conversionText, dayKey, instantAt, shortDay } from './conversion.js';
-import { isZoneName } from './input_limits.js';
+import { isShownInstant, isZoneName } from './input_limits.js';
 import { makeFinder, rankedPlaces } from './place_finder.js';
 import { understand } from './query_grammar.js';
 import { setUp as nameZones } from './zone_names.js';
@@ -78,7 +78,7 @@ export function describe(id, now, clock) {
   const forms = texts(clock);
   if (match[2] === undefined) return JSON.stringify(placeAnswer({ tz, label: cityName(tz) }, now, forms));
   const instant = Number(match[2]);
-  if (!Number.isFinite(new Date(instant).getTime())) return 'null';
+  if (!isShownInstant(instant)) return 'null';
   const name = `${forms.time(tz, instant)}, ${forms.day(tz, instant)} in ${cityName(tz)}`;
   return JSON.stringify({ id, zone: tz, instant, name, description: tz });
 }

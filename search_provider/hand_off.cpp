@@ -45,7 +45,10 @@ hand_off::hand_off(std::filesystem::path horalo)
 hand_off::~hand_off() { stop_waiting(); }
 
 void hand_off::send(GDBusConnection *bus, const shell::launcher_request &request) {
-  const auto line = shell::launcher_request_line(request);
+  auto line = shell::launcher_request_line(request);
+  // What a request cannot carry is dropped; the window is presented all the same.
+  if (!line)
+    line = shell::launcher_request_line({});
   if (!bus || !line)
     return;
   if (m_watch) {

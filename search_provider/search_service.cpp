@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -17,6 +18,7 @@ constexpr std::size_t k_max_ids = 50;
 constexpr std::size_t k_recent = 200;
 constexpr std::size_t k_max_id_bytes = 96;
 constexpr const char *k_copy_action = "copy";
+constexpr std::size_t k_long_array = 1000;
 
 constexpr const char *k_interfaces = R"xml(<node>
   <interface name="org.gnome.Shell.SearchProvider2">
@@ -65,14 +67,40 @@ double now_ms() {
       duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-std::vector<std::string> strings_of(GVariant *array) {
+// At most the first `most` strings of an array a caller sent: the count is known before anything
+// is read, so a call with a million terms costs no copy of them.
+std::vector<std::string> first_strings(GVariant *array, std::size_t most) {
+  const std::size_t count = std::min<std::size_t>(g_variant_n_children(array), most);
   std::vector<std::string> out;
-  GVariantIter iter;
-  g_variant_iter_init(&iter, array);
-  const gchar *item = nullptr;
-  while (g_variant_iter_next(&iter, "&s", &item))
-    out.emplace_back(item);
+  out.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    GVariant *item = g_variant_get_child_value(array, i);
+    out.emplace_back(g_variant_get_string(item, nullptr));
+    g_variant_unref(item);
+  }
   return out;
+}
+
+// Whether a call carries an array longer than any a desktop sends (GNOME Shell's terms and ids run
+// to tens).
+bool holds_long_array(GVariant *parameters) {
+  const std::size_t count = g_variant_n_children(parameters);
+  for (std::size_t i = 0; i < count; ++i) {
+    GVariant *child = g_variant_get_child_value(parameters, i);
+    const bool long_array = g_variant_is_of_type(child, G_VARIANT_TYPE_ARRAY) &&
+                            g_variant_n_children(child) > k_long_array;
+    g_variant_unref(child);
+    if (long_array)
+      return true;
+  }
+  return false;
+}
+
+// A search's terms; more than a query can have give none, unread.
+std::vector<std::string> terms_of(GVariant *array) {
+  if (g_variant_n_children(array) > k_max_terms)
+    return {};
+  return first_strings(array, k_max_terms);
 }
 
 std::string terms_json(const std::vector<std::string> &terms) {
@@ -184,6 +212,7 @@ void search_service::on_call(GDBusConnection *, const gchar *, const gchar *,
                              GDBusMethodInvocation *invocation, gpointer self) {
   auto &service = *static_cast<search_service *>(self);
   service.touch();
+  const bool costly = holds_long_array(parameters);
   try {
     if (g_str_equal(interface, "org.gnome.Shell.SearchProvider2"))
       service.shell_call(method, parameters, invocation);
@@ -193,6 +222,19 @@ void search_service::on_call(GDBusConnection *, const gchar *, const gchar *,
     g_dbus_method_invocation_return_error(invocation, G_DBUS_ERROR, G_DBUS_ERROR_FAILED, "%s",
                                           failure.what());
   }
+  // GDBus made a value of every element of the array before the call came here; GLib's allocator
+  // keeps what they took for the rest of the run. The provider goes as it does when idle, and the
+  // next call starts a fresh one.
+  if (costly)
+    service.leave_soon();
+}
+
+void search_service::leave_soon() {
+  if (!m_owner)
+    return;
+  if (m_idle)
+    g_source_remove(m_idle);
+  m_idle = g_idle_add(on_idle, this);
 }
 
 std::vector<search_service::answer>
@@ -263,20 +305,18 @@ void search_service::shell_call(const std::string &method, GVariant *parameters,
   };
   if (method == "GetInitialResultSet") {
     GVariant *terms = g_variant_get_child_value(parameters, 0);
-    const auto answers = answers_for(strings_of(terms));
+    const auto answers = answers_for(terms_of(terms));
     g_variant_unref(terms);
     g_dbus_method_invocation_return_value(call, ids_of(answers));
   } else if (method == "GetSubsearchResultSet") {
     GVariant *terms = g_variant_get_child_value(parameters, 1);
-    const auto answers = answers_for(strings_of(terms));
+    const auto answers = answers_for(terms_of(terms));
     g_variant_unref(terms);
     g_dbus_method_invocation_return_value(call, ids_of(answers));
   } else if (method == "GetResultMetas") {
     GVariant *ids = g_variant_get_child_value(parameters, 0);
-    auto wanted = strings_of(ids);
+    const auto wanted = first_strings(ids, k_max_ids);
     g_variant_unref(ids);
-    if (wanted.size() > k_max_ids)
-      wanted.resize(k_max_ids);
     GVariantBuilder metas;
     g_variant_builder_init(&metas, G_VARIANT_TYPE("aa{sv}"));
     for (const auto &id : wanted) {
@@ -301,11 +341,13 @@ void search_service::shell_call(const std::string &method, GVariant *parameters,
   } else if (method == "LaunchSearch") {
     GVariant *terms = g_variant_get_child_value(parameters, 0);
     std::string text;
-    for (const auto &term : strings_of(terms))
+    // Terms past the longest search are never carried.
+    for (const auto &term : first_strings(terms, shell::k_max_launcher_search))
       if (text.size() + term.size() < k_max_query_bytes)
         text += (text.empty() ? "" : " ") + term;
     g_variant_unref(terms);
-    show("", text);
+    // A tab or a newline in a term still presents the window, with the rest of the text.
+    show("", shell::carried_search(text));
     g_dbus_method_invocation_return_value(call, nullptr);
   } else {
     g_dbus_method_invocation_return_value(call, nullptr);

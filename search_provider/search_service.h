@@ -54,6 +54,7 @@ private:
   void show(const std::string &id, const std::string &search);
   void copy_to_clipboard(const std::string &text);
   void touch();
+  void leave_soon();
 
   std::unique_ptr<answer_engine> m_engine;
   hand_off m_hand_off;

@@ -6,8 +6,8 @@ import { addStyles } from './feature_styles.js';
 
 addStyles('.tz-row.launcher-shown { box-shadow: inset 3px 0 0 var(--accent); background: var(--pinned-bg); }');
 
-// As the host allows: Date's range. A launcher's longest text is the build's table of input limits.
-const MAX_INSTANT = 8.64e15;
+// As the host allows, from the build's table of input limits: an instant the board shows (years 1
+// to 9999 on every clock) and a launcher's longest text.
 const limits = import('../core/input_limits.js');
 
 export function setUp(board) {
@@ -28,8 +28,8 @@ export function setUp(board) {
     search.focus();
   }
 
-  function showZone(tz, at) {
-    const timed = typeof at === 'number' && Number.isFinite(at) && Math.abs(at) <= MAX_INSTANT;
+  function showZone(tz, at, isShownInstant) {
+    const timed = isShownInstant(at);
     if (!board.zones().includes(tz) || (at != null && !timed)) return;
     if (timed) board.setBaseTime(at);
     let row = board.rowOf(tz);
@@ -60,7 +60,10 @@ export function setUp(board) {
       return;
     }
     const { place, at, search: text } = request;
-    if (typeof place === 'string') showZone(place, at);
+    if (typeof place === 'string') {
+      // Without the table no instant is taken; a zone alone still is.
+      limits.then(({ isShownInstant }) => showZone(place, at, isShownInstant), () => showZone(place, at, () => false));
+    }
     else if (typeof text === 'string') {
       limits.then(({ QUERY_MAX_BYTES }) => { if (text.length <= QUERY_MAX_BYTES) setSearch(text); }, () => {});
     }

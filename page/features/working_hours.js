@@ -39,6 +39,52 @@ const FADE_MS = 300;
 // 09:00-17:00, Monday to Friday. Days count from Sunday (0), as Date's getUTCDay does; an end past
 // midnight is kept as more than a day's minutes and belongs to the day the hours start on.
 export const DEFAULT_HOURS = Object.freeze({ start: 540, end: 1020, days: Object.freeze([1, 2, 3, 4, 5]) });
+
+// The zones of the countries whose week, in the engines' week data, is not Monday to Friday, with
+// each country's weekend (getUTCDay numbers) for an engine that has no week data. Every other zone
+// works Monday to Friday. Both spellings of a renamed zone are here, as engines list either.
+const WEEKENDS = {
+  AF: [4, 5], IR: [5], IN: [0], UG: [0],
+  BH: [5, 6], DZ: [5, 6], EG: [5, 6], IL: [5, 6], IQ: [5, 6], JO: [5, 6], KW: [5, 6], LY: [5, 6],
+  OM: [5, 6], QA: [5, 6], SA: [5, 6], SD: [5, 6], SY: [5, 6], YE: [5, 6],
+};
+const ZONE_COUNTRIES = {
+  'Asia/Kabul': 'AF', 'Asia/Tehran': 'IR', 'Asia/Kolkata': 'IN', 'Asia/Calcutta': 'IN', 'Africa/Kampala': 'UG',
+  'Asia/Bahrain': 'BH', 'Africa/Algiers': 'DZ', 'Africa/Cairo': 'EG', 'Asia/Jerusalem': 'IL', 'Asia/Tel_Aviv': 'IL',
+  'Asia/Baghdad': 'IQ', 'Asia/Amman': 'JO', 'Asia/Kuwait': 'KW', 'Africa/Tripoli': 'LY', 'Asia/Muscat': 'OM',
+  'Asia/Qatar': 'QA', 'Asia/Riyadh': 'SA', 'Africa/Khartoum': 'SD', 'Asia/Damascus': 'SY', 'Asia/Aden': 'YE',
+};
+
+// The country's weekend as the engine's week data gives it (days 1-7, Monday first), else the table's.
+function weekendOf(country) {
+  try {
+    const locale = new Intl.Locale('und-' + country);
+    const week = typeof locale.getWeekInfo === 'function' ? locale.getWeekInfo() : locale.weekInfo;
+    const days = week?.weekend;
+    if (Array.isArray(days) && days.length > 0 && days.every((day) => Number.isInteger(day) && day >= 1 && day <= 7)) {
+      return days.map((day) => day % 7);
+    }
+  } catch {
+    // An engine without Intl.Locale keeps the table's week.
+  }
+  return WEEKENDS[country];
+}
+
+// Worked out once per zone: a zone's country never changes while the page runs.
+const defaultHours = new Map();
+
+export function defaultHoursOf(tz) {
+  const country = Object.hasOwn(ZONE_COUNTRIES, tz) ? ZONE_COUNTRIES[tz] : null;
+  if (country === null) return DEFAULT_HOURS;
+  let hours = defaultHours.get(tz);
+  if (!hours) {
+    const weekend = weekendOf(country);
+    const days = [0, 1, 2, 3, 4, 5, 6].filter((day) => !weekend.includes(day));
+    hours = Object.freeze({ ...DEFAULT_HOURS, days: Object.freeze(days) });
+    defaultHours.set(tz, hours);
+  }
+  return hours;
+}
 // The order the dialog lists the days in: the week as the board's dates write it, Monday first.
 const DIALOG_DAYS = [1, 2, 3, 4, 5, 6, 0];
 
@@ -78,7 +124,7 @@ export function hoursChanges() {
 }
 
 export function hoursOf(tz) {
-  return stored[tz] ?? DEFAULT_HOURS;
+  return stored[tz] ?? defaultHoursOf(tz);
 }
 
 // The status word of a zone whose wall clock reads `wall`, under `hours`.

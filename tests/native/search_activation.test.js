@@ -102,3 +102,26 @@ test('the window shows what the launcher asked for: the search that opened it, t
     await xs.stop();
   }
 });
+
+// GNOME Shell hands the terms as typed; one may hold a tab or a newline, which no request line
+// carries. The window opens all the same, with the rest of the text in its search.
+test('a launched search whose terms hold a tab and a newline still opens the window with that search', async () => {
+  const xs = await startXSession();
+  let bus;
+  const before = new Set(horaloProcesses());
+  try {
+    bus = await startSearchBus({ ...xs.env, TZ: 'Europe/London' }, '24h', { accessibility: true });
+    assert.deepEqual(bus.client('call', 'shell', 'LaunchSearch', '(asu)', JSON.stringify([['\ttokyo\n'], 0])).reply, []);
+    await waitFor(() => findWindows(bus.env, 'horalo')[0], 60000, 'the horalo window');
+    await waitFor(() => readAccessibilityTree(bus.env, 'horalo', 200).find((node) => TOKYO_ROW.test(node.name)),
+      120000, 'the Tokyo row that the launched search finds');
+    assert.ok(!readAccessibilityTree(bus.env, 'horalo', 200).some((node) => /^Abidjan, /.test(node.name)),
+      'the search, "tokyo", hides the other rows');
+  } finally {
+    for (const pid of horaloProcesses().filter((p) => !before.has(p))) {
+      try { process.kill(pid, 'SIGKILL'); } catch { /* already gone */ }
+    }
+    bus?.stop();
+    await xs.stop();
+  }
+});

@@ -3,8 +3,10 @@
 // keeps answering whatever it is sent.
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const { execFileSync } = require('node:child_process');
 const { startSearchBus } = require('./support/search_bus');
+const { waitFor } = require('./support/x_session');
 
 const HERE = 'Europe/London';
 
@@ -194,11 +196,25 @@ test('bad input gets a plain answer, and the same provider keeps answering', () 
     ['activating an unknown id', () => bus.b.client('call', 'shell', 'ActivateResult', '(sasu)', '["Mars/Olympus", [], 0]').reply, []],
     ['running an unknown match', () => bus.b.client('call', 'runner', 'Run', '(ss)', '["", ""]').reply, []],
     ['copying an unknown match', () => bus.b.client('call', 'runner', 'Run', '(ss)', '["nonsense", "copy"]').reply, []],
+    ['ids at instants past the years a clock shows', () => bus.b.client('metas', JSON.stringify(['Europe/London@-8640000000000000', 'Europe/London@8640000000000000', 'Asia/Tokyo@253402300800000'])).metas, []],
     ['arguments of the wrong type', () => bus.b.client('call', 'shell', 'GetInitialResultSet', '(s)', '["tokyo"]').error, 'org.freedesktop.DBus.Error.InvalidArgs'],
   ];
   for (const [name, run, expected] of cases) assert.deepEqual(run(), expected, name);
   assert.equal(bus.b.client('shell', '["tokyo"]').ids[0], 'Asia/Tokyo', 'still answering');
   assert.equal(bus.b.providerPid(), pid, 'the provider that was asked is the one still answering');
+});
+
+// GDBus reads a whole array before the provider sees the call, and GLib keeps the memory that took
+// until the process exits: after such a call the provider answers, then makes way for a fresh one.
+test('a million terms, and a million ids, are answered plainly, and a fresh provider answers next', async () => {
+  bus.b.client('shell', '["tokyo"]');
+  const pid = bus.b.providerPid();
+  const { ids, metas, residentKb } = bus.b.client('many', '1000000', 'Asia/Tokyo');
+  assert.deepEqual({ ids, metas }, { ids: [], metas: 50 }, 'no answer to a million terms, the first 50 ids described');
+  await waitFor(() => bus.b.providerPid() !== pid, 10000, 'the provider to make way');
+  assert.equal(bus.b.client('shell', '["tokyo"]').ids[0], 'Asia/Tokyo', 'a fresh provider answers');
+  const fresh = fs.readFileSync(`/proc/${bus.b.providerPid()}/status`, 'utf8').match(/VmRSS:\s+(\d+)/)[1];
+  console.log(`# provider resident memory: ${residentKb[0]} kB before a million-term call, ${fresh} kB in the provider that answers next`);
 });
 
 test('calls racing the idle exit are all answered, by the provider going or by a new one', async () => {

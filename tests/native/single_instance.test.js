@@ -214,6 +214,52 @@ for (const { name, make, mode, skip } of untrustedFolders) {
   });
 }
 
+// The engine's cache and the converted zone rules live in the cache folder, under the same rule.
+const untrustedCaches = [
+  {
+    name: 'owned by another user',
+    make(folder) {
+      fs.mkdirSync(folder, { recursive: true, mode: 0o700 });
+      fs.chownSync(folder, otherUser, otherUser);
+    },
+    reason: /belongs to another user/,
+    skip: needsRoot,
+  },
+  { name: 'writable by everyone', make: (folder) => fs.mkdirSync(folder, { recursive: true }), mode: 0o777, reason: /can be written by other users/ },
+  {
+    name: 'another user\'s link to a folder of ours',
+    make(folder) {
+      const ours = fs.mkdtempSync(path.join(desktop.xs.home, 'our-cache-'));
+      fs.mkdirSync(path.dirname(folder), { recursive: true });
+      fs.symlinkSync(ours, folder);
+      execFileSync('chown', ['-h', `${otherUser}:${otherUser}`, folder]);
+    },
+    reason: /link made by another user/,
+    skip: needsRoot,
+  },
+];
+
+for (const { name, make, mode, reason, skip } of untrustedCaches) {
+  test(`a cache folder ${name} is refused: exit 101 naming the folder, nothing written into it`, { skip }, async () => {
+    const cacheHome = path.join(desktop.xs.home, `cache-${name.replace(/\W+/g, '-')}`);
+    const env = { ...withoutBus(), XDG_CACHE_HOME: cacheHome, XDG_DATA_HOME: path.join(cacheHome, 'data') };
+    const folder = path.join(cacheHome, 'org.horalo.horalo');
+    make(folder);
+    if (mode !== undefined) fs.chmodSync(folder, mode);
+    const app = startApp(shipped, env);
+    try {
+      const { code, stderr } = await app.exit(30000);
+      assert.equal(code, 101, stderr);
+      assert.ok(stderr.includes(folder), `the refusal names the folder: ${stderr}`);
+      assert.match(stderr, reason);
+      assert.deepEqual(fs.readdirSync(folder), [], 'nothing is written into the folder');
+      assert.deepEqual(findWindows(env, 'horalo'), [], 'no window');
+    } finally {
+      await stopAll(env, [app]);
+    }
+  });
+}
+
 // A home of its own for a program run as `nobody` (when the tests run as root), in which the data
 // folder exists and is read-only.
 function readOnlyHome(withLock) {
@@ -305,5 +351,72 @@ test('a listener of another user on the instance socket is not trusted and hears
   } finally {
     listener.kill();
     await stopAll(env, app ? [app] : []);
+  }
+});
+
+// With XDG_DATA_HOME in a shared sticky folder, another user can make the data folder's name a
+// link to a folder of ours, which passes every check on the folder it leads to, and later point
+// it at one of theirs.
+test('a data folder that is another user\'s link, even to a folder of ours, is refused', { skip: needsRoot }, async () => {
+  const shared = path.join(desktop.xs.home, 'shared-data');
+  fs.mkdirSync(shared, { recursive: true });
+  fs.chmodSync(shared, 0o1777);
+  const ours = fs.mkdtempSync(path.join(desktop.xs.home, 'ours-'));
+  const folder = path.join(shared, 'org.horalo.horalo');
+  fs.symlinkSync(ours, folder);
+  execFileSync('chown', ['-h', `${otherUser}:${otherUser}`, folder]);
+  const app = startApp(shipped, { ...withoutBus(), XDG_DATA_HOME: shared });
+  try {
+    const { code, stderr } = await app.exit(30000);
+    assert.equal(code, 101, stderr);
+    assert.ok(stderr.includes(folder), `the refusal names the folder: ${stderr}`);
+    assert.match(stderr, /link made by another user/);
+    assert.deepEqual(fs.readdirSync(ours), [], 'nothing is written where the link leads');
+  } finally {
+    await stopAll(desktop.xs.env, [app]);
+  }
+});
+
+// A link of the user's own is followed, once: the engine's profile is the folder that was checked.
+// A stand-in swaps the link the moment the instance lock appears in the folder (after the checks,
+// before the engine opens its profile), as a race would at its luckiest; a pin made then must
+// land in the folder that was checked.
+test('the profile stays in the data folder that was checked when its link is swapped after the check', async () => {
+  const [row] = await withSession(desktop, (page) => page.execute(`
+    const box = document.querySelector('.tz-row .pin-action').getBoundingClientRect();
+    return [{ x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) }];`));
+  const home = fs.mkdtempSync(path.join(desktop.xs.home, 'swapped-'));
+  const checked = path.join(home, 'checked');
+  const other = path.join(home, 'other');
+  fs.mkdirSync(checked, { mode: 0o700 });
+  fs.mkdirSync(other, { mode: 0o700 });
+  const dataHome = path.join(home, 'data');
+  fs.mkdirSync(dataHome);
+  const link = path.join(dataHome, 'org.horalo.horalo');
+  fs.symlinkSync(checked, link);
+  let swapped = false;
+  const watcher = fs.watch(checked, (event, name) => {
+    if (swapped || name !== 'instance.lock') return;
+    swapped = true;
+    fs.symlinkSync(other, `${link}.new`);
+    fs.renameSync(`${link}.new`, link);
+  });
+  const env = { ...withoutBus(), XDG_DATA_HOME: dataHome, XDG_CACHE_HOME: path.join(home, 'cache') };
+  const app = startApp(shipped, env);
+  try {
+    const id = await app.window(60000);
+    assert.ok(swapped, 'the stand-in swapped the link after the checks');
+    await waitFor(() => listDrawn(env, id), 60000, 'the list to be drawn');
+    const before = pixelsAround(env, id, row, 36);
+    x(env, 'xdotool', ['mousemove', '--sync', '--window', id, String(row.x), String(row.y), 'click', '1']);
+    await waitFor(() => pixelsAround(env, id, row, 36) !== before, 15000, 'the pin to show');
+    requestClose(env, id);
+    assert.equal((await app.exit()).code, 0);
+    const profile = fs.readdirSync(checked).filter((name) => !name.startsWith('instance.'));
+    assert.notDeepEqual(profile, [], `the engine kept its profile in the folder that was checked (the other holds ${fs.readdirSync(other)})`);
+    assert.deepEqual(fs.readdirSync(other), [], 'nothing lands in the folder the link leads to now');
+  } finally {
+    watcher.close();
+    await stopAll(env, [app]);
   }
 });

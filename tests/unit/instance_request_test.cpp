@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -148,6 +150,77 @@ TEST(instance_request, a_launcher_request_from_outside_is_refused_unless_it_is_p
   }
   EXPECT_FALSE(shell::launcher_request_line({"", std::nullopt, std::string(161, 'x')}));
   EXPECT_FALSE(shell::launcher_request_line({"Asia/Tokyo", std::nan(""), ""}));
+}
+
+// The board shows years 1 to 9999 in every zone; an instant outside them never reaches it.
+TEST(instance_request, a_launcher_instant_is_taken_only_within_the_years_the_board_shows) {
+  const struct {
+    const char *name;
+    double at;
+    bool taken;
+  } cases[] = {
+      {"now", 1798761600000.0, true},
+      {"the first day taken, 0001-01-02", shell::k_earliest_launcher_instant, true},
+      {"a millisecond before it", shell::k_earliest_launcher_instant - 1, false},
+      {"the last day taken, 9999-12-31", shell::k_latest_launcher_instant, true},
+      {"a millisecond after it", shell::k_latest_launcher_instant + 1, false},
+      {"Date's earliest", -8.64e15, false},
+      {"Date's latest", 8.64e15, false},
+      {"infinity", std::numeric_limits<double>::infinity(), false},
+      {"not a number", std::nan(""), false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const shell::launcher_request request{"Europe/London", c.at, ""};
+    const auto line = shell::launcher_request_line(request);
+    EXPECT_EQ(line.has_value(), c.taken);
+    if (std::isfinite(c.at)) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.17g", c.at);
+      const std::string outside =
+          std::string("show {\"place\":\"Europe/London\",\"at\":") + text + ",\"search\":null}\n";
+      EXPECT_EQ(shell::read_launcher_request(outside).has_value(), c.taken) << outside;
+    }
+  }
+  // The edges are the days that keep every clock within the years: a day either side of UTC.
+  EXPECT_EQ(shell::k_earliest_launcher_instant, -62135596800000.0 + 86400000.0) << "0001-01-02";
+  EXPECT_EQ(shell::k_latest_launcher_instant, 253402300800000.0 - 86400000.0) << "9999-12-31";
+}
+
+// A launcher's term may hold a tab or a newline; the request carries the rest of the text.
+TEST(instance_request, a_launchers_text_keeps_what_a_request_can_carry) {
+  const struct {
+    const char *name;
+    std::string text;
+    std::string carried;
+  } cases[] = {
+      {"plain", "9am tokyo", "9am tokyo"},
+      {"a tab", "9am\ttokyo", "9am tokyo"},
+      {"a newline", "tokyo\n", "tokyo"},
+      {"controls in a row", "a\r\n\x01\x7f b", "a b"},
+      {"a C1 control",
+       "a\xc2\x85"
+       "b",
+       "a b"},
+      {"a line separator",
+       "a\xe2\x80\xa8"
+       "b",
+       "a b"},
+      {"a paragraph separator", "a\xe2\x80\xa9", "a"},
+      {"letters beyond ASCII kept", "S\xc3\xa3o Paulo \xc2\xa0", "S\xc3\xa3o Paulo \xc2\xa0"},
+      {"leading and repeated blanks", "  a   b ", "a b"},
+      {"not UTF-8", "tokyo \xff", ""},
+      {"cut at the longest", std::string(200, 'x'), std::string(160, 'x')},
+      {"cut before a character, not inside it", std::string(159, 'x') + "\xc3\xa3",
+       std::string(159, 'x')},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto carried = shell::carried_search(c.text);
+    EXPECT_EQ(carried, c.carried);
+    EXPECT_TRUE(shell::launcher_request_line({"", std::nullopt, carried}))
+        << "a request carries it";
+  }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -104,6 +105,29 @@ TEST(tz_edition, reads_a_zoneinfo_folder_from_tzdata_zi_or_its_version_file) {
     EXPECT_EQ(shown(tz_edition::read_folder(folder.dir())), c.expected) << c.name;
   }
   EXPECT_EQ(shown(tz_edition::read_folder("/nonexistent/zoneinfo")), "(none)") << "no folder";
+}
+
+// TZDIR may point into a folder others can write to: a FIFO in tzdata.zi's place would block a
+// plain open until someone writes to it, and start-up with it.
+TEST(tz_edition, leaves_a_tzdata_zi_that_is_no_regular_file_alone) {
+  const struct {
+    const char *name;
+    void (*make)(const fs::path &);
+  } cases[] = {
+      {"a FIFO", [](const fs::path &p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"a folder", [](const fs::path &p) { fs::create_directory(p); }},
+      {"a link to a FIFO",
+       [](const fs::path &p) {
+         ASSERT_EQ(mkfifo((p.string() + ".fifo").c_str(), 0600), 0);
+         fs::create_symlink(p.string() + ".fifo", p);
+       }},
+  };
+  for (const auto &c : cases) {
+    scratch_folder folder;
+    c.make(folder.dir() / "tzdata.zi");
+    folder.put("+VERSION", "2026a\n");
+    EXPECT_EQ(shown(tz_edition::read_folder(folder.dir())), "2026a") << c.name;
+  }
 }
 
 TEST(tz_edition, reads_the_system_zoneinfo_folder) {

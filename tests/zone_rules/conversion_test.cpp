@@ -18,6 +18,8 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace zg = zoneinfo_gen;
@@ -104,6 +106,22 @@ TEST(tzif_file, malformed_files_are_refused) {
         << parsed.failure().message;
   }
   EXPECT_FALSE(zg::parse_tzif(std::vector<unsigned char>(44, 'x'))) << "no magic";
+}
+
+// A zone file in a folder others can write to may be anything: what is not a regular file is
+// refused at once, never waited on.
+TEST(tzif_file, what_is_not_a_regular_file_is_refused_unread) {
+  const auto dir = fs::temp_directory_path() / ("tzif_test_" + std::to_string(getpid()));
+  fs::create_directories(dir / "a folder");
+  ASSERT_EQ(mkfifo((dir / "a FIFO").c_str(), 0600), 0);
+  fs::create_symlink(dir / "a FIFO", dir / "a link to a FIFO");
+  fs::copy_file(fs::path(k_zoneinfo) / "Europe/Dublin", dir / "a zone file");
+  for (const char *name : {"a folder", "a FIFO", "a link to a FIFO", "nothing there"}) {
+    const auto read = zg::read_tzif(dir / name);
+    EXPECT_FALSE(read) << name;
+  }
+  EXPECT_TRUE(zg::read_tzif(dir / "a zone file")) << "a regular zone file is still read";
+  fs::remove_all(dir);
 }
 
 TEST(posix_tz, footers_parse_into_offsets_and_rules) {

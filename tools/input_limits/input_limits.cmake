@@ -16,3 +16,8 @@ set(HORALO_ZONE_NAME_OTHERS "0123456789_+-")
 # The data folder Horalo takes as the usual one lies at this path below the home folder, the XDG
 # default; any other folder is told apart by a digest of its path.
 set(HORALO_USUAL_DATA_HOME ".local/share")
+
+# The instants the board shows and a launcher may name, in ms since the epoch: 0001-01-02 to
+# 9999-12-31 00:00 UTC, so that every zone's clock reads a year from 1 to 9999 within them.
+set(HORALO_INSTANT_EARLIEST -62135510400000)
+set(HORALO_INSTANT_LATEST 253402214400000)

@@ -1,18 +1,20 @@
 // zoneinfo_gen [--if-newer] <zoneinfo dir> <output dir>
 //
-// Writes <output dir>/zoneinfo64.res: ICU's zoneinfo64 resource with every zone that has a
-// compiled file below the zoneinfo folder rebuilt from that file, and the folder's tz edition as
-// "TZVersion". ICU's own zones and regions are kept as they are, and so are its links unless the
-// system's files for a link and its target differ since 1970; zones of the system's database that
-// ICU lacks are added. With --if-newer nothing is
-// written unless the folder's edition is newer than both the file already there and ICU's own.
+// Writes <output dir>/zoneinfo64.res, and zoneinfo64.check beside it: ICU's zoneinfo64 resource
+// with every zone that has a compiled file below the zoneinfo folder rebuilt from that file, and
+// the folder's tz edition as "TZVersion". ICU's own zones and regions are kept as they are, and so
+// are its links unless the system's files for a link and its target differ since 1970; zones of the
+// system's database that ICU lacks are added. With --if-newer nothing is written unless the
+// folder's edition is newer than both the file already there and ICU's own.
 
 #include "resource.h"
+#include "rules_file.h"
 #include "zoneinfo64.h"
 
 #include <tz_edition.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include <optional>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unicode/ures.h>
 
@@ -37,8 +40,12 @@ std::optional<tz_edition::edition> edition_of(const zoneinfo_gen::resource &bund
   return tz_edition::parse(std::string(version->text.begin(), version->text.end()));
 }
 
-// The edition of the zoneinfo64.res already in `folder`, if any.
+// The edition of the zoneinfo64.res already in `folder`, if any: only a file its check describes
+// is opened, as ICU crashes on a damaged one.
 std::optional<tz_edition::edition> existing_edition(const fs::path &folder) {
+  const auto verdict = zone_rules_file::verify_rules(folder, false);
+  if (!verdict.present || verdict.doubt)
+    return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
   const auto package = (folder / "").string();
   UResourceBundle *bundle = ures_openDirect(package.c_str(), "zoneinfo64", &status);
@@ -64,6 +71,22 @@ int run_genrb(const fs::path &folder, const fs::path &text) {
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
     return -1;
   return WEXITSTATUS(status);
+}
+
+// The output folder and the one above it (the cache's own folder) are made the user's alone when
+// they are missing; existing ones are taken only when they are the user's, no links and writable
+// by no one else, as the programs that read the rules require. Why not, when they are not.
+std::optional<std::string> make_own_folders(const fs::path &output_dir) {
+  std::error_code ec;
+  const auto parent = output_dir.parent_path();
+  fs::create_directories(parent.parent_path(), ec);
+  for (const auto &folder : {parent, output_dir}) {
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+      return folder.string() + " cannot be made";
+    if (auto reason = zone_rules_file::untrusted_own_folder(folder))
+      return reason;
+  }
+  return std::nullopt;
 }
 
 int fail(const std::string &message) {
@@ -109,9 +132,10 @@ int main(int argc, char **argv) {
   // ICU memory-maps the file, so a running program keeps the old one, and two conversions at once
   // never mix.
   std::error_code ec;
-  fs::create_directories(output_dir, ec);
+  if (const auto reason = make_own_folders(output_dir))
+    return fail("not writing into " + output_dir.string() + ": " + *reason);
   std::string scratch_template = (output_dir / ".zoneinfo64-XXXXXX").string();
-  if (ec || !mkdtemp(scratch_template.data()))
+  if (!mkdtemp(scratch_template.data()))
     return fail("cannot write into " + output_dir.string());
   const fs::path scratch = scratch_template;
   const auto text = scratch / "zoneinfo64.txt";
@@ -127,7 +151,17 @@ int main(int argc, char **argv) {
     fs::remove_all(scratch, ec);
     return fail(std::string(HORALO_GENRB) + (status < 0 ? " could not run" : " failed"));
   }
-  fs::rename(scratch / "zoneinfo64.res", output_dir / "zoneinfo64.res", ec);
+  // The check goes in after the file: a reader that comes between the two renames finds them
+  // disagreeing and keeps the rules it had.
+  if (!zone_rules_file::write_check(scratch)) {
+    fs::remove_all(scratch, ec);
+    return fail("cannot write the check of " + (scratch / "zoneinfo64.res").string());
+  }
+  fs::rename(scratch / zone_rules_file::k_rules_name, output_dir / zone_rules_file::k_rules_name,
+             ec);
+  if (!ec)
+    fs::rename(scratch / zone_rules_file::k_check_name, output_dir / zone_rules_file::k_check_name,
+               ec);
   const auto rename_error = ec;
   fs::remove_all(scratch, ec);
   if (rename_error)

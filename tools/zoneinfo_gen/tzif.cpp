@@ -1,8 +1,12 @@
 #include "tzif.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zoneinfo_gen {
 namespace {
@@ -135,18 +139,36 @@ shell::result<tzif_zone> parse_tzif(std::span<const unsigned char> bytes) {
   return zone;
 }
 
+// TZDIR may name a folder others can write to: a zone file is opened without waiting on a FIFO,
+// and only a regular file is read.
 shell::result<tzif_zone> read_tzif(const std::filesystem::path &file) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (ec)
-    return shell::error{"cannot read: " + ec.message()};
-  if (size > k_max_file_size)
-    return shell::error{"too large for a zone file"};
-  std::ifstream in(file, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
-  if (!in.eof() && in.fail())
-    return shell::error{"cannot read"};
+  const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0)
+    return shell::error{std::string("cannot read: ") + std::strerror(errno)};
+  struct stat status {};
+  std::vector<unsigned char> bytes;
+  std::optional<std::string> failure;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+    failure = "not a regular file";
+  else if (static_cast<std::uintmax_t>(status.st_size) > k_max_file_size)
+    failure = "too large for a zone file";
+  else {
+    bytes.resize(static_cast<std::size_t>(status.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got <= 0)
+        break;
+      done += static_cast<std::size_t>(got);
+    }
+    if (done != bytes.size())
+      failure = "cannot read";
+  }
+  close(fd);
+  if (failure)
+    return shell::error{*failure};
   return parse_tzif(bytes);
 }
 

@@ -1,11 +1,28 @@
 #pragma once
 
 #include <glib.h>
+#include <sys/timerfd.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
 
 namespace shell {
+
+// The kernel's timers as the watch uses them; tests hand in a stand-in that reports clock jumps
+// the way the kernel does, without the right to set the clock.
+class timer_source {
+public:
+  virtual ~timer_source() = default;
+  // timerfd_create, timerfd_settime, read and close, with errno set on failure.
+  virtual int create(clockid_t clock, int flags) = 0;
+  virtual int set_time(int fd, int flags, const itimerspec &value) = 0;
+  virtual ssize_t read_expiries(int fd, std::uint64_t &expiries) = 0;
+  virtual void close_timer(int fd) = 0;
+};
+
+// The kernel's own.
+timer_source &system_timers();
 
 // Tells when the machine's wall clock jumps: set by hand or by a time service, or moved on when the
 // machine wakes from sleep. Timers run on the monotonic clock, which stands still through both, so
@@ -15,7 +32,7 @@ class clock_set_watch {
 public:
   using set_listener = std::function<void(std::uint64_t)>;
 
-  clock_set_watch() = default;
+  explicit clock_set_watch(timer_source &timers = system_timers()) : m_timers(timers) {}
   clock_set_watch(const clock_set_watch &) = delete;
   clock_set_watch &operator=(const clock_set_watch &) = delete;
   ~clock_set_watch();
@@ -34,6 +51,7 @@ private:
   armed arm();
   void stop();
 
+  timer_source &m_timers;
   set_listener m_on_set;
   int m_fd = -1;
   guint m_source = 0;

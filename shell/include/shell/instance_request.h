@@ -42,6 +42,15 @@ struct launcher_request {
 // The largest launcher request line, newline included.
 inline constexpr std::size_t k_max_launcher_request = 1024;
 inline constexpr std::size_t k_max_launcher_search = input_limits::k_query_max_bytes;
+// The instants a request may name, from the table of input limits: every zone's clock reads a
+// year from 1 to 9999 there.
+inline constexpr double k_earliest_launcher_instant = input_limits::k_instant_earliest;
+inline constexpr double k_latest_launcher_instant = input_limits::k_instant_latest;
+
+// What of a launcher's text a request can carry: controls and line separators (a term may hold a
+// tab or a newline) become blanks, runs of blanks one, and the text is cut to
+// k_max_launcher_search bytes at a character's start. Text that is not UTF-8 carries nothing.
+std::string carried_search(std::string_view text);
 
 // The data folder an application keeps under its identifier in the user's home when the
 // environment names no other: "<home>/.local/share/<identifier>".
@@ -52,7 +61,7 @@ std::string usual_data_folder(std::string_view home, std::string_view identifier
 std::optional<std::string> launcher_request_line(const launcher_request &request);
 
 // The request a line carries; nothing when the line is not one, or carries a place that is no
-// zone identifier, an instant out of Date's range, or a search that is not printable UTF-8 of at
+// zone identifier, an instant out of the range above, or a search that is not printable UTF-8 of at
 // most k_max_launcher_search bytes.
 std::optional<launcher_request> read_launcher_request(std::string_view line);
 

@@ -18,7 +18,12 @@ std::string octal(std::uint32_t permissions) {
 
 std::optional<std::string> untrusted_data_folder(std::string_view folder,
                                                  const folder_status &status, std::uint32_t user) {
-  const std::string named = "the data folder " + std::string(folder);
+  return untrusted_own_entry("the data folder " + std::string(folder), status, user);
+}
+
+std::optional<std::string> untrusted_own_entry(std::string_view what, const folder_status &status,
+                                               std::uint32_t user) {
+  const std::string named(what);
   if (status.owner != user)
     return named + " belongs to another user (uid " + std::to_string(status.owner) +
            "), not to this one (uid " + std::to_string(user) + ")";

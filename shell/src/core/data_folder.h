@@ -20,4 +20,9 @@ struct folder_status {
 std::optional<std::string> untrusted_data_folder(std::string_view folder,
                                                  const folder_status &status, std::uint32_t user);
 
+// The same rule for any folder or file a program keeps its own state in, which `what` names in
+// the reason ("the zone rules' cache /home/a/.cache/org.horalo.horalo/icu").
+std::optional<std::string> untrusted_own_entry(std::string_view what, const folder_status &status,
+                                               std::uint32_t user);
+
 } // namespace shell

@@ -3,7 +3,6 @@
 #include "shell/time_zone_name.h"
 #include "shell/utf8.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace shell {
@@ -22,8 +21,6 @@ std::uint64_t fnv1a(std::string_view text) {
 }
 
 constexpr std::string_view k_show_verb = "show ";
-// Date's own range.
-constexpr double k_max_instant = 8.64e15;
 
 bool usable_place(std::string_view place) { return place.empty() || is_zone_name(place); }
 
@@ -45,11 +42,47 @@ bool usable_search(std::string_view search) {
 
 bool usable(const launcher_request &request) {
   return usable_place(request.place) && usable_search(request.search) &&
-         (!request.at || (std::isfinite(*request.at) && std::fabs(*request.at) <= k_max_instant &&
-                          !request.place.empty()));
+         (!request.at || (*request.at >= k_earliest_launcher_instant &&
+                          *request.at <= k_latest_launcher_instant && !request.place.empty()));
+}
+
+bool is_separator_at(std::string_view text, std::size_t i) {
+  return text.substr(i, 3) == "\xe2\x80\xa8" || text.substr(i, 3) == "\xe2\x80\xa9";
 }
 
 } // namespace
+
+std::string carried_search(std::string_view text) {
+  if (!is_valid_utf8(text))
+    return {};
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const bool control =
+        c < 0x20 || c == 0x7f || (c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0);
+    if (control || is_separator_at(text, i)) {
+      i += control ? (c == 0xc2 ? 1 : 0) : 2;
+      if (!out.empty() && out.back() != ' ')
+        out += ' ';
+      continue;
+    }
+    if (c == ' ' && (out.empty() || out.back() == ' '))
+      continue;
+    out += text[i];
+  }
+  while (!out.empty() && out.back() == ' ')
+    out.pop_back();
+  if (out.size() > k_max_launcher_search) {
+    std::size_t end = k_max_launcher_search;
+    // Back to the first byte of a character.
+    while (end > 0 && (static_cast<unsigned char>(out[end]) & 0xc0) == 0x80)
+      --end;
+    out.resize(end);
+    while (!out.empty() && out.back() == ' ')
+      out.pop_back();
+  }
+  return out;
+}
 
 bool usable_startup_id(std::string_view id) {
   if (id.empty() || id.size() > k_max_startup_id)

@@ -10,11 +10,32 @@
 
 namespace shell {
 
+namespace {
+
+class kernel_timers final : public timer_source {
+public:
+  int create(clockid_t clock, int flags) override { return timerfd_create(clock, flags); }
+  int set_time(int fd, int flags, const itimerspec &value) override {
+    return timerfd_settime(fd, flags, &value, nullptr);
+  }
+  ssize_t read_expiries(int fd, std::uint64_t &expiries) override {
+    return read(fd, &expiries, sizeof expiries);
+  }
+  void close_timer(int fd) override { close(fd); }
+};
+
+} // namespace
+
+timer_source &system_timers() {
+  static kernel_timers timers;
+  return timers;
+}
+
 clock_set_watch::~clock_set_watch() { stop(); }
 
 void clock_set_watch::follow(set_listener on_set) {
   stop();
-  m_fd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+  m_fd = m_timers.create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
   if (m_fd < 0)
     return;
   if (arm() == armed::failed) {
@@ -29,7 +50,7 @@ void clock_set_watch::follow(set_listener on_set) {
 clock_set_watch::armed clock_set_watch::arm() {
   itimerspec far{};
   far.it_value.tv_sec = std::numeric_limits<time_t>::max();
-  if (timerfd_settime(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &far, nullptr) == 0)
+  if (m_timers.set_time(m_fd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, far) == 0)
     return armed::quietly;
   // A jump since the last read is reported here instead, and the timer is armed all the same.
   return errno == ECANCELED ? armed::after_jump : armed::failed;
@@ -38,7 +59,7 @@ clock_set_watch::armed clock_set_watch::arm() {
 gboolean clock_set_watch::on_readable(gint fd, GIOCondition, gpointer user_data) {
   auto &watch = *static_cast<clock_set_watch *>(user_data);
   std::uint64_t expiries = 0;
-  bool jumped = read(fd, &expiries, sizeof expiries) < 0 && errno == ECANCELED;
+  bool jumped = watch.m_timers.read_expiries(fd, expiries) < 0 && errno == ECANCELED;
   const armed again = watch.arm();
   if (again == armed::failed) {
     watch.m_source = 0;
@@ -59,7 +80,7 @@ void clock_set_watch::stop() {
     g_source_remove(m_source);
   m_source = 0;
   if (m_fd >= 0)
-    close(m_fd);
+    m_timers.close_timer(m_fd);
   m_fd = -1;
 }
 

@@ -48,7 +48,7 @@ std::string compose_bridge_script(const app_context &context, std::string_view p
 
 gobject_ptr<WebKitWebContext> make_web_context(const data_folders &folders) {
   gobject_ptr<WebKitWebsiteDataManager> store(
-      webkit_website_data_manager_new("base-data-directory", folders.data.c_str(),
+      webkit_website_data_manager_new("base-data-directory", folders.checked_data.c_str(),
                                       "base-cache-directory", folders.cache.c_str(), nullptr));
   WebKitWebContext *context = webkit_web_context_new_with_website_data_manager(store.get());
   // One page, no history: the smallest cache model is enough.
@@ -147,7 +147,8 @@ result<app> app_builder::build(app_context context, claimed_instance claim) {
   g_set_prgname(identifier.c_str());
 
   auto runtime = std::make_unique<app_runtime>(std::move(context));
-  auto folders = make_data_folders(identifier);
+  auto folders = claim && claim->folders ? result<data_folders>(std::move(*claim->folders))
+                                         : make_data_folders(identifier);
   if (!folders)
     return folders.failure();
   // A later start only hands over to the running instance, which presents its own windows: it
@@ -186,6 +187,8 @@ result<app> app_builder::build(app_context context, claimed_instance claim) {
   runtime->bridge_script = compose_bridge_script(runtime->context, runtime->page_key);
   runtime->data_folder = folders.value().data;
   runtime->web_context = make_web_context(folders.value());
+  if (auto replaced = replaced_data_folder(folders.value()))
+    return error{*replaced};
   gtk::register_page_scheme(*runtime);
   gtk::allow_automation(*runtime);
   gtk::follow_desktop_settings(*runtime);

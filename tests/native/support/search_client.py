@@ -8,6 +8,9 @@
   search_client.py names                   the names on the bus
   search_client.py pid [NAME]              the process that owns the provider's name (or NAME), or null
   search_client.py call INTERFACE METHOD SIGNATURE ARGS_JSON   any other call; prints its reply
+  search_client.py many COUNT TERM         GetInitialResultSet of COUNT terms TERM, then GetResultMetas
+                                           of COUNT ids TERM, with the provider's memory before and after
+                                           (null once it has gone)
   search_client.py race TERMS_JSON GAPS_JSON   GetInitialResultSet after each gap (ms), with the
                                                unique name that gave each answer
 A D-Bus error prints {"error": name}.
@@ -44,6 +47,24 @@ def ask_after(bus, terms, gap_ms):
     return answer
 
 
+def resident_kb(pid):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass  # gone
+    return None
+
+
+def provider_pid(bus):
+    (pid,) = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                           "GetConnectionUnixProcessID", GLib.Variant("(s)", (NAME,)),
+                           GLib.VariantType("(u)"), Gio.DBusCallFlags.NONE, 5000, None).unpack()
+    return pid
+
+
 def main():
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
     what = sys.argv[1]
@@ -75,6 +96,13 @@ def main():
             except GLib.Error:
                 pid = None
             out = {"pid": pid}
+        elif what == "many":
+            many = [sys.argv[3]] * int(sys.argv[2])
+            pid = provider_pid(bus)
+            before = resident_kb(pid)
+            (ids,) = call(bus, SHELL, "GetInitialResultSet", "(as)", [many], "(as)")
+            (metas,) = call(bus, SHELL, "GetResultMetas", "(as)", [many], "(aa{sv})")
+            out = {"ids": ids, "metas": len(metas), "residentKb": [before, resident_kb(pid)]}
         elif what == "race":
             out = {"answers": [ask_after(bus, json.loads(sys.argv[2]), gap) for gap in json.loads(sys.argv[3])]}
         else:

@@ -82,7 +82,8 @@ export async function openBoard(page, { at, storage, touchHost, bridge, desktop,
 
 // A native shell whose desktop module answers what the test set before the page loads:
 // window.desktopClock for the clock format ('fails' fails the call; 'late' answers only when
-// window.releaseAnswer is called), window.machineZone for the machine's zone ('late' never answers),
+// window.releaseAnswer is called), window.machineZone for the machine's zone ('late' never answers;
+// 'held' answers with the name given to window.answerZone(name)),
 // window.waitingRequest for the launcher's request that opened the window and window.clockSets for
 // the count of the clock's jumps (0 unless set; 'fails' fails the call). The shell's events are sent
 // by window.announceClockFormat(value), window.announceZone(name), window.sendLauncherRequest(detail)
@@ -95,6 +96,7 @@ function desktopShell() {
   window.sendLauncherRequest = announce('launcher');
   window.announceClockSet = announce('clockSet');
   const late = new Promise((resolve) => { window.releaseAnswer = resolve; });
+  const heldZone = new Promise((resolve) => { window.answerZone = resolve; });
   const handle = Object.freeze({
     minimize: () => Promise.resolve(), toggleMaximize: () => Promise.resolve(),
     close: () => Promise.resolve(), startDragging: () => Promise.resolve(),
@@ -109,7 +111,10 @@ function desktopShell() {
           return window.desktopClock === 'late' ? late : Promise.resolve(window.desktopClock);
         },
         onClockFormatChanged: (listener) => { listeners.clock.push(listener); },
-        timeZone: () => (window.machineZone === 'late' ? new Promise(() => {}) : Promise.resolve(window.machineZone)),
+        timeZone: () => {
+          if (window.machineZone === 'held') return heldZone;
+          return window.machineZone === 'late' ? new Promise(() => {}) : Promise.resolve(window.machineZone);
+        },
         onTimeZoneChanged: (listener) => { listeners.zone.push(listener); },
         launcherRequest: () => Promise.resolve(window.waitingRequest ?? null),
         onLauncherRequest: (listener) => { listeners.launcher.push(listener); },

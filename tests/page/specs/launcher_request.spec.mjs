@@ -71,6 +71,8 @@ test('requests the board cannot use change nothing', async ({ page }) => {
     ['an unknown zone', { place: 'Mars/Olympus', at: TOKYO_NINE, search: null }],
     ['a zone of another type', { place: ['Asia/Tokyo'], at: TOKYO_NINE, search: null }],
     ['an instant out of range', { place: 'Asia/Tokyo', at: 1e300, search: null }],
+    ['Date\'s last instant', { place: 'Europe/London', at: 8.64e15, search: null }],
+    ['Date\'s first instant', { place: 'Europe/London', at: -8.64e15, search: null }],
     ['an instant of another type', { place: 'Asia/Tokyo', at: '0', search: null }],
     ['a search too long', { place: null, at: null, search: 'x'.repeat(5000) }],
     ['a search of another type', { place: null, at: null, search: { value: 'x' } }],
@@ -81,5 +83,30 @@ test('requests the board cannot use change nothing', async ({ page }) => {
     await expect(page.locator('#search-input'), name).toHaveValue('');
   }
   expect(await page.locator('.launcher-shown').count()).toBe(0);
+  expect(errors).toEqual([]);
+});
+
+// The board shows years 1 to 9999 in every zone: 0001-01-02 to 9999-12-31 00:00 UTC. Past either
+// edge a request changes nothing, and the rows keep drawing.
+test('a launcher instant is taken up to the edges of the years the board shows, and not a millisecond past', async ({ page }) => {
+  const errors = collectPageErrors(page);
+  await openBoard(page, { at: AT, desktop: true });
+  const first = -62135510400000;
+  const last = 253402214400000;
+  // [instant, taken, the header's date once taken: London's clock, 1 min 15 s behind UTC in year 1]
+  const cases = [
+    [last, true, 'Friday 31 Dec'],
+    [last + 1, false],
+    [first, true, 'Monday 1 Jan'],
+    [first - 1, false],
+  ];
+  for (const [at, taken, date] of cases) {
+    await page.locator('#reset-now').click();
+    await nextFrames(page);
+    const before = await baseTime(page);
+    await send(page, { place: 'Pacific/Kiritimati', at, search: null });
+    expect(await baseTime(page), String(at)).toBe(taken ? at : before);
+    if (taken) await expect(page.locator('#main-date'), String(at)).toContainText(date);
+  }
   expect(errors).toEqual([]);
 });

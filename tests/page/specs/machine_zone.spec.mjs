@@ -105,6 +105,19 @@ test.describe('a zone event the board cannot use keeps the zone it has, quietly'
   });
 });
 
+// The host's answer to the first question can come after a change it announced: the answer is
+// the older news.
+test('an answer at start that comes after a change event keeps the zone the event named', async ({ page }) => {
+  await openWithZone(page, 'held');
+  await announce(page, 'Asia/Tokyo');
+  expect((await header(page)).label).toBe('Tokyo');
+  await page.evaluate(() => window.answerZone('America/New_York'));
+  await nextFrames(page);
+  expect(await header(page)).toEqual({
+    label: 'Tokyo', time: '21:00', date: 'Today, Monday 15 Jan', zone: 'JST · Japan Standard Time · UTC+9',
+  });
+});
+
 test('a burst of zone events ends on the last one and leaves the board responsive', async ({ page }) => {
   const errors = collectPageErrors(page);
   await openWithZone(page, 'late');
@@ -145,6 +158,22 @@ test('a host that reports the clock\'s jumps is followed instead of a check ever
   await expect(page.locator('#main-time')).toHaveText(tzDate('Europe/London', woken, '%H:%M'));
   await page.clock.runFor(60000);
   await expect(page.locator('#main-time')).toHaveText(tzDate('Europe/London', woken + 60000, '%H:%M'));
+});
+
+// A clock set back by hand moves the board back as far: [how the jump is seen, host reports].
+test.describe('a wall clock set 3 h 17 min back moves the header back', () => {
+  for (const [name, desktop] of [['by the check every second', false], ['on the host\'s report', true]]) {
+    test(name, async ({ page }) => {
+      await openBoard(page, { at: AT, desktop });
+      await expect(page.locator('#main-time')).toHaveText('12:00');
+      const setBack = AT - (3 * 3600000 + 17 * 60000);
+      await page.clock.setSystemTime(setBack);
+      if (desktop) await page.evaluate(() => window.announceClockSet(1));
+      else await page.clock.runFor(1000);
+      await expect(page.locator('#main-time')).toHaveText(tzDate('Europe/London', setBack, '%H:%M'));
+      expect(await page.evaluate(() => boardForTests.baseTime())).toBeLessThan(AT - 3 * 3600000);
+    });
+  }
 });
 
 test.describe('a host that cannot report the clock\'s jumps leaves the check every second', () => {

@@ -90,6 +90,25 @@ test.describe('overlap', () => {
   }
 });
 
+// The planner reads a zone's country week: Riyadh works Sunday to Thursday.
+test('a Sunday-Thursday zone works on the planner\'s Sunday and not on its Friday', async ({ page }) => {
+  // [day shown (noon in London), the word of Riyadh's 09:00-16:00 columns (06:00-13:00 in London)]
+  const days = [['2024-12-22T12:00:00Z', 'working'], ['2024-12-20T12:00:00Z', 'day off']];
+  await openBoard(page, { at: Date.parse(days[0][0]), storage: { 'velto-pinned': '["Asia/Riyadh"]' } });
+  for (const [iso, word] of days) {
+    await page.evaluate((at) => boardForTests.setBaseTime(at), Date.parse(iso));
+    await openPlanner(page);
+    const [, riyadh] = await readGrid(page);
+    for (let column = 6; column < 14; column++) {
+      const at = Date.parse(iso.slice(0, 10) + 'T00:00:00Z') + column * HOUR;
+      expect(riyadh.cells[column], `${iso.slice(0, 10)} column ${column}`)
+        .toBe(`Riyadh, ${tzDate('Asia/Riyadh', at, '%H:%M %a')}, ${word}`);
+    }
+    await page.keyboard.press('Escape');
+    await expect(page.getByRole('grid', { name: 'Meeting planner' })).toBeHidden();
+  }
+});
+
 test.describe('a reference day on which the clocks change', () => {
   // [case, instant, London's midnight that day, number of columns, the reference line's first four times]
   const cases = [

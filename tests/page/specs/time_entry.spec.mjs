@@ -307,6 +307,26 @@ test.describe('dates with a year', () => {
   });
 });
 
+// A century either side of the date shown is still a year: "29 feb 2127" with June 2027 shown is a
+// date that does not exist, not 29 Feb 2028 at 21:27.
+test('a year exactly a century from the date shown is read as its year', async ({ page }) => {
+  const JUNE_2027 = Date.parse('2027-06-10T10:20:00Z');
+  await openEntryBoard(page, { at: JUNE_2027 });
+  await clickTime(page);
+  await typeTime(page, '29 feb 2127');
+  expect(await baseTime(page)).toBe(JUNE_2027);
+  await expect(page.locator('#time-note')).toContainText('There is no 29 Feb 2127.');
+  await page.keyboard.press('Escape');
+  // [typed, base time afterwards (UTC): 11:20 on London's clock]
+  for (const [typed, instant] of [['25 dec 2127', '2127-12-25T11:20:00Z'], ['25 dec 1927', '1927-12-25T11:20:00Z']]) {
+    await clickTime(page);
+    await typeTime(page, typed);
+    const minute = Math.floor(await baseTime(page) / 60000) * 60000;
+    expect(new Date(minute).toISOString(), typed).toBe(new Date(instant).toISOString());
+    await page.locator('#reset-now').click();
+  }
+});
+
 test('a day and month alone resolve near the date shown, not near today', async ({ page }) => {
   // Today is 15 Jan 2024; the board shows 20 Nov 2024, so 17 Jan is the coming one of 2025.
   await openEntryBoard(page, { at: AT });
@@ -353,6 +373,28 @@ test.describe('keyboard steps on a night the clocks change by half an hour', () 
       await page.evaluate((at) => boardForTests.setBaseTime(at), first);
     }
     await nextFrames(page);
+  });
+});
+
+test.describe('keyboard steps on a night the clocks go forward by half an hour', () => {
+  test.use({ timezoneId: 'Australia/Lord_Howe' });
+  // Lord Howe goes forward from 02:00 (+10:30) to 02:30 (+11) on 6 Oct 2024, at 15:30 UTC on the
+  // 5th: its clock never shows 02:00. [from (UTC), keys, base time afterwards (UTC), header]
+  const steps = [
+    ['2024-10-05T15:00:00Z', ['Shift+ArrowRight'], '2024-10-05T16:00:00Z', '03:00'],
+    ['2024-10-05T16:00:00Z', ['Shift+ArrowLeft'], '2024-10-05T14:30:00Z', '01:00'],
+    ['2024-10-05T15:00:00Z', ['ArrowRight', 'ArrowRight'], '2024-10-05T15:30:00Z', '02:30'],
+  ];
+  test('an hour\'s step over the skipped half hour lands on a whole hour the clock shows', async ({ page }) => {
+    await openEntryBoard(page, { at: Date.parse(steps[0][0]) });
+    await page.locator('#drag-area').focus();
+    for (const [from, keys, instant, shown] of steps) {
+      await page.evaluate((at) => boardForTests.setBaseTime(at), Date.parse(from));
+      for (const key of keys) await page.keyboard.press(key);
+      expect(new Date(await baseTime(page)).toISOString(), `${keys.join(', ')} from ${from}`).toBe(new Date(instant).toISOString());
+      await nextFrames(page);
+      await expect(page.locator('#main-time'), `${keys.join(', ')} from ${from}`).toHaveText(shown);
+    }
   });
 });
 

@@ -69,6 +69,51 @@ test('each pinned row says whether its zone is working, off work, asleep or on a
   await expect(statusOf(page, 'Europe/London'), 'an unpinned row says nothing').toBeEmpty();
 });
 
+// Without hours of its own, a zone works its country's week: Sunday to Thursday in Riyadh and
+// Jerusalem, Monday to Friday in Berlin (as before). Nothing is stored for it. An engine without
+// week data (no Intl.Locale week info) gets the same weeks.
+const engines = [
+  ['with the engine\'s week data', null],
+  ['in an engine without week data', () => {
+    delete Intl.Locale.prototype.getWeekInfo;
+    delete Intl.Locale.prototype.weekInfo;
+  }],
+];
+for (const [engine, init] of engines) test(`a zone without hours of its own works its country's week, ${engine}`, async ({ page }) => {
+  await openBoard(page, {
+    at: Date.parse('2024-12-20T09:00:00Z'),
+    storage: { 'velto-pinned': JSON.stringify(['Asia/Riyadh', 'Asia/Jerusalem', 'Europe/Berlin']) },
+    init,
+  });
+  expect(await page.evaluate(() => 'getWeekInfo' in Intl.Locale.prototype || 'weekInfo' in Intl.Locale.prototype)).toBe(init === null);
+  // [zone, instant, its wall clock by the tz database, the word]
+  const cases = [
+    ['Asia/Riyadh', '2024-12-20T09:00:00Z', 'Fri 12:00', 'day off'],
+    ['Asia/Riyadh', '2024-12-21T09:00:00Z', 'Sat 12:00', 'day off'],
+    ['Asia/Riyadh', '2024-12-22T09:00:00Z', 'Sun 12:00', 'working'],
+    ['Asia/Riyadh', '2024-12-19T09:00:00Z', 'Thu 12:00', 'working'],
+    ['Asia/Jerusalem', '2024-12-20T10:00:00Z', 'Fri 12:00', 'day off'],
+    ['Asia/Jerusalem', '2024-12-22T10:00:00Z', 'Sun 12:00', 'working'],
+    ['Asia/Jerusalem', '2024-12-23T10:00:00Z', 'Mon 12:00', 'working'],
+    ['Europe/Berlin', '2024-12-20T11:00:00Z', 'Fri 12:00', 'working'],
+    ['Europe/Berlin', '2024-12-22T11:00:00Z', 'Sun 12:00', 'day off'],
+    ['Europe/Berlin', '2024-12-23T11:00:00Z', 'Mon 12:00', 'working'],
+  ];
+  for (const [tz, iso, wall, word] of cases) {
+    const at = Date.parse(iso);
+    expect(tzDate(tz, at, '%a %H:%M'), `${tz}: the case's wall clock`).toBe(wall);
+    await showAt(page, at);
+    await showRow(page, tz);
+    await expect(statusOf(page, tz), `${tz} at ${wall}`).toHaveText(word);
+  }
+  // The dialog offers the country's week.
+  await openHoursFor(page, 'Asia/Riyadh');
+  for (const [day, checked] of [['Sunday', true], ['Thursday', true], ['Friday', false], ['Saturday', false]]) {
+    expect(await page.getByRole('checkbox', { name: day }).isChecked(), `Riyadh: ${day}`).toBe(checked);
+  }
+  expect(await stored(page, 'velto-hours'), 'nothing is stored for a default week').toBeNull();
+});
+
 test('the status follows a typed time and the minute tick', async ({ page }) => {
   await openBoard(page, {
     at: Date.parse('2024-12-17T21:59:10Z'), storage: { 'velto-pinned': '["America/New_York"]' },
