@@ -1,7 +1,7 @@
 // The shell's report of the wall clock's jumps, against a stand-in for the kernel's timers: the
 // native test can set the clock only where the process has the right to, and skips elsewhere.
 
-#include "clock_watch.h"
+#include "shell/clock_watch.h"
 
 #include <gtest/gtest.h>
 
