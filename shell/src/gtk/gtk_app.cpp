@@ -185,7 +185,8 @@ result<app> app_builder::build(app_context context, claimed_instance claim) {
   runtime->plugins = std::move(m_plugins);
   runtime->page_key = make_page_key();
   runtime->bridge_script = compose_bridge_script(runtime->context, runtime->page_key);
-  runtime->data_folder = folders.value().data;
+  // The panel document goes where the profile does: the folder that was checked, links resolved.
+  runtime->data_folder = folders.value().checked_data;
   runtime->web_context = make_web_context(folders.value());
   if (auto replaced = replaced_data_folder(folders.value()))
     return error{*replaced};

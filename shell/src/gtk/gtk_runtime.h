@@ -34,7 +34,7 @@ struct app_runtime {
   gtk::color_scheme_setter color_scheme;
   time_zone_watch time_zone;
   clock_set_watch clock_sets;
-  std::string data_folder;              // the one the application's profile lives in
+  std::string data_folder;              // the checked folder the profile lives in, links resolved
   std::vector<gtk::view_state *> views; // every live web view, for events sent to the pages
   std::string bridge_script; // the bridge with every plug-in's addition, as one user script
   std::string page_key;      // new for every run; only the bridge in our top documents holds it
