@@ -31,7 +31,7 @@ bench_packages=(
 # build fetches the WebView2 SDK with the machine's dotnet client when it has one.
 windows_packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 nsis libgtest-dev googletest
-  nlohmann-json3-dev xvfb xauth
+  nlohmann-json3-dev xvfb xauth xdotool
 )
 
 packages=("${build_packages[@]}")

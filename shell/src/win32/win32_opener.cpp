@@ -9,10 +9,11 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 #include <shlobj.h>
-#include <winsafer.h>
 
 #include <array>
 #include <memory>
+#include <span>
+#include <string_view>
 
 namespace shell::win32 {
 namespace {
@@ -45,6 +46,29 @@ result<std::wstring> existing_item(const std::string &path) {
   return full;
 }
 
+// The kinds of file that Windows runs, or hands to an interpreter, when they are opened: the
+// system's own list (what Safer checks) rather than PATHEXT, which a user's environment sets.
+constexpr std::array<std::wstring_view, 30> k_program_types{
+    L".ade", L".adp", L".app", L".bas", L".bat", L".chm", L".cmd", L".com", L".cpl", L".crt",
+    L".exe", L".hlp", L".hta", L".inf", L".ins", L".isp", L".js",  L".jse", L".lnk", L".mdb",
+    L".msc", L".msi", L".msp", L".mst", L".pcd", L".pif", L".ps1", L".reg", L".scr", L".url"};
+constexpr std::array<std::wstring_view, 6> k_script_host_types{L".sct", L".shb", L".vb",
+                                                                L".vbe", L".vbs", L".wsf"};
+
+bool runs_as_program(const std::wstring &path) {
+  const auto dot = path.find_last_of(L".\\/");
+  if (dot == std::wstring::npos || path[dot] != L'.')
+    return false;
+  std::wstring type = path.substr(dot);
+  CharLowerBuffW(type.data(), static_cast<DWORD>(type.size()));
+  for (const auto list : {std::span<const std::wstring_view>(k_program_types),
+                          std::span<const std::wstring_view>(k_script_host_types)})
+    for (std::wstring_view known : list)
+      if (type == known)
+        return true;
+  return false;
+}
+
 } // namespace
 
 result<bool> open_address(const std::string &address) { return shell_open(wide(address), address); }
@@ -55,7 +79,7 @@ result<bool> open_item(const std::string &path) {
     return item.failure();
   const DWORD attributes = GetFileAttributesW(item.value().c_str());
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-      SaferiIsExecutableFileType(item.value().c_str(), TRUE))
+      runs_as_program(item.value()))
     return error{"the path " + path + " is a program, which the opener does not run"};
   return shell_open(item.value(), path);
 }
