@@ -183,13 +183,6 @@ HRESULT main_window::attach(ICoreWebView2Controller *controller) {
     settings->put_AreHostObjectsAllowed(FALSE);
   }
 
-  // The bridge goes into every new document before its own scripts; its channel opens only in a
-  // top-level one, and only our top document's messages are read.
-  status = m_view->AddScriptToExecuteOnDocumentCreated(wide(m_runtime.bridge_script).c_str(),
-                                                       nullptr);
-  if (FAILED(status))
-    return status;
-
   EventRegistrationToken token{};
   app_runtime &runtime = m_runtime;
   status = m_view->AddWebResourceRequestedFilter(std::wstring(k_page_request_filter).c_str(),
@@ -260,7 +253,25 @@ HRESULT main_window::attach(ICoreWebView2Controller *controller) {
   m_view->add_WebMessageReceived(on_message, &token);
   on_message->Release();
 
-  return m_view->Navigate(wide(m_start_address).c_str());
+  // The bridge goes into every new document before its own scripts; its channel opens only in a
+  // top-level one, and only our top document's messages are read. The script is registered
+  // asynchronously, and the page loads only once it is, or its first document would lack it.
+  auto *on_script = make_handler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
+                                 HRESULT, LPCWSTR>(
+      IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
+      [self](HRESULT added, LPCWSTR) -> HRESULT {
+        const HRESULT navigated = FAILED(added) ? added
+                                                : self->m_view->Navigate(
+                                                      wide(self->m_start_address).c_str());
+        if (FAILED(navigated))
+          self->fail("cannot load the page: " +
+                     system_message(static_cast<unsigned long>(navigated)));
+        return S_OK;
+      });
+  status = m_view->AddScriptToExecuteOnDocumentCreated(wide(m_runtime.bridge_script).c_str(),
+                                                       on_script);
+  on_script->Release();
+  return status;
 }
 
 void main_window::fit_web_view() {
