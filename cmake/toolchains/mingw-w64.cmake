@@ -24,3 +24,5 @@ find_program(HORALO_WINE64 NAMES wine64 wine)
 if(HORALO_WINE64)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${HORALO_WINE64})
 endif()
+# A release executable carries no symbol table.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
