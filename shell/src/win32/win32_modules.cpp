@@ -1,5 +1,7 @@
 #include "win32_modules.h"
 
+#include "app_module.h"
+
 #include "win32_desktop.h"
 #include "win32_opener.h"
 #include "win32_window.h"
@@ -25,7 +27,7 @@ bool run_window_operation(main_window &window, const module_call &call, responde
   else if (op == "start_dragging")
     window.start_dragging();
   else
-    return false;
+    return window.answer_query(op, reply);
   reply.resolve(nullptr);
   return true;
 }
@@ -72,6 +74,8 @@ bool run_module(app_runtime &runtime, main_window &window, std::string_view modu
     return run_window_operation(window, call, reply);
   if (module == "desktop")
     return run_desktop_operation(runtime, call, reply);
+  if (module == "app")
+    return answer_app_operation(runtime.context, call.operation, reply);
   for (const auto &extension : runtime.plugins)
     if (extension->name() == module)
       return extension->handle(call, reply);

@@ -329,6 +329,50 @@ void main_window::start_dragging() {
   PostMessageW(m_window, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(pointer.x, pointer.y));
 }
 
+bool main_window::answer_query(std::string_view op, responder &reply) const {
+  const auto size_of = [](const RECT &area) {
+    return nlohmann::json{{"width", area.right - area.left}, {"height", area.bottom - area.top}};
+  };
+  const auto position_of = [](const RECT &area) {
+    return nlohmann::json{{"x", area.left}, {"y", area.top}};
+  };
+  RECT area{};
+  GetWindowRect(m_window, &area);
+  if (op == "is_maximized") {
+    reply.resolve(IsZoomed(m_window) != FALSE);
+  } else if (op == "is_minimized") {
+    reply.resolve(IsIconic(m_window) != FALSE);
+  } else if (op == "is_focused") {
+    reply.resolve(GetForegroundWindow() == m_window);
+  } else if (op == "is_visible") {
+    reply.resolve(IsWindowVisible(m_window) != FALSE);
+  } else if (op == "is_decorated") {
+    reply.resolve(false);
+  } else if (op == "is_resizable" || op == "is_maximizable" || op == "is_minimizable" ||
+             op == "is_closable" || op == "is_enabled") {
+    reply.resolve(true);
+  } else if (op == "is_fullscreen" || op == "is_always_on_top") {
+    reply.resolve(false);
+  } else if (op == "title") {
+    wchar_t title[256] = {};
+    GetWindowTextW(m_window, title, 256);
+    reply.resolve(narrow(title));
+  } else if (op == "scale_factor") {
+    reply.resolve(static_cast<double>(GetDpiForWindow(m_window)) / 96.0);
+  } else if (op == "inner_size" || op == "outer_size") {
+    reply.resolve(size_of(area)); // the whole window is client area
+  } else if (op == "inner_position" || op == "outer_position") {
+    reply.resolve(position_of(area));
+  } else if (op == "theme") {
+    reply.resolve(apps_use_dark_theme() ? "dark" : "light");
+  } else if (op == "get_all") {
+    reply.resolve(nlohmann::json::array({m_label}));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 LRESULT main_window::hit_test(LPARAM lparam) const {
   RECT frame{};
   GetWindowRect(m_window, &frame);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/responder.h"
 #include "shell/result.h"
 #include "win32_runtime.h"
 
@@ -27,6 +28,8 @@ public:
   void toggle_maximize();
   void close();
   void start_dragging();
+  // The window module's questions about this window; false for one it does not know.
+  bool answer_query(std::string_view operation, responder &reply) const;
   // Tells our document of a change; an event never goes to a document from anywhere else.
   void send_event(std::string_view operation, const nlohmann::json &detail);
   void follow_theme();
