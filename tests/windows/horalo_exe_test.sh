@@ -2,8 +2,8 @@
 # horalo.exe under Wine on a virtual display, on a machine without the WebView2 runtime, as a
 # user meets it: the start shows the missing runtime in a message box and reports it on stderr
 # with exit status 101; a second start while the box waits hands over and exits 0; a missing or
-# damaged WebView2Loader.dll ends a start with 101 and the reason. Limits below only keep a
-# broken build from hanging the run.
+# damaged WebView2Loader.dll, or a data folder that cannot be made, ends a start with 101 and the
+# reason. Limits below only keep a broken build from hanging the run.
 #   horalo_exe_test.sh <horalo.exe> <wine64>
 set -uo pipefail
 exe=$1
@@ -82,5 +82,18 @@ for case in missing damaged; do
   fi
 done
 
-echo "$(( 7 - failures )) passed, $failures failed"
+# A file where the data folder belongs.
+local_app_data=$(timeout 60 "$wine" cmd /c echo '%LOCALAPPDATA%' 2>/dev/null | tr -d '\r')
+local_app_data=${local_app_data#[Cc]:}
+data_folder="$WINEPREFIX/drive_c${local_app_data//\\//}/org.horalo.horalo"
+rm -rf "$data_folder" && echo "not a folder" >"$data_folder"
+timeout 120 "$wine" "$exe" >/dev/null 2>"$work/data.err"
+status=$?
+if [[ $status == 101 ]] && grep -q "cannot make the data folder .*it is not a folder" "$work/data.err"; then
+  pass "a data folder that cannot be made ends the start with 101 and the reason"
+else
+  fail "a blocked data folder: exit $status, stderr: $(cat "$work/data.err")"
+fi
+
+echo "$(( 8 - failures )) passed, $failures failed"
 exit $((failures > 0))
