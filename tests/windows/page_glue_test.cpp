@@ -244,3 +244,35 @@ TEST_F(bridge_messages, a_module_that_answers_twice_or_never_still_answers_once)
 }
 
 } // namespace
+
+namespace {
+
+TEST(page_events, go_only_to_our_document_and_only_where_granted) {
+  const auto permissions = horalo::make_permission_authority();
+  const nlohmann::json detail = "Europe/Berlin";
+  const struct {
+    std::string source;
+    bool load_failed;
+    std::string_view operation;
+    bool sent;
+  } cases[] = {
+      {"app://localhost/index.html", false, "skiff:desktop.time_zone", true},
+      {"app://localhost/", false, "skiff:desktop.clock_format", true},
+      {"app://localhost/index.html", true, "skiff:desktop.time_zone", false},
+      {"https://example.com/", false, "skiff:desktop.time_zone", false},
+      {"about:blank", false, "skiff:desktop.time_zone", false},
+      {"app://localhost/index.html", false, "skiff:desktop.no_such_event", false},
+  };
+  for (const auto &c : cases) {
+    const shell::win32::message_context view{k_origin, k_key, c.load_failed, "main", "main"};
+    const auto script =
+        shell::win32::page_event_for(c.source, view, permissions, c.operation, detail);
+    EXPECT_EQ(script.has_value(), c.sent) << c.source << " " << c.operation;
+    if (script) {
+      EXPECT_NE(script->find(std::string(c.operation)), std::string::npos);
+      EXPECT_NE(script->find("Europe/Berlin"), std::string::npos);
+    }
+  }
+}
+
+} // namespace

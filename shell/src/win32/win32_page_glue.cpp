@@ -2,6 +2,7 @@
 
 #include "bridge_message.h"
 #include "caller_identity.h"
+#include "page_event.h"
 #include "shell/asset_response.h"
 #include "win32_handles.h"
 #include "win32_text.h"
@@ -162,6 +163,17 @@ HRESULT receive_web_message(ICoreWebView2WebMessageReceivedEventArgs *message,
   } catch (...) {
   }
   return S_OK;
+}
+
+std::optional<std::string> page_event_for(std::string_view view_source, const message_context &view,
+                                          const permission_authority &permissions,
+                                          std::string_view operation, const nlohmann::json &detail) {
+  const call_site site{origin_of_uri(view_source),
+                       shows_our_page(view_source, view.load_failed, view.page_origin),
+                       view.window_label, view.webview_label};
+  if (permissions.check(operation, site))
+    return std::nullopt;
+  return page_event_script(operation, detail);
 }
 
 } // namespace shell::win32

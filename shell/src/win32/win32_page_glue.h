@@ -6,6 +6,7 @@
 #include <WebView2.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,5 +45,11 @@ struct message_context {
 HRESULT receive_web_message(ICoreWebView2WebMessageReceivedEventArgs *message,
                             const message_context &context, const bridge_targets &targets,
                             const std::function<void(const std::string &)> &post);
+
+// The script that tells the view's document of a change, or nothing when that document is not
+// our page (another address, or a load that failed) or its grants do not cover the event.
+std::optional<std::string> page_event_for(std::string_view view_source, const message_context &view,
+                                          const permission_authority &permissions,
+                                          std::string_view operation, const nlohmann::json &detail);
 
 } // namespace shell::win32

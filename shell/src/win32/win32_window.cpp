@@ -3,7 +3,6 @@
 #include "bridge_dispatch.h"
 #include "caller_identity.h"
 #include "frame_hit_test.h"
-#include "page_event.h"
 #include "request_path.h"
 #include "win32_com_object.h"
 #include "win32_desktop.h"
@@ -293,12 +292,11 @@ void main_window::send_event(std::string_view operation, const nlohmann::json &d
   LPWSTR raw = nullptr;
   m_view->get_Source(&raw);
   co_text source(raw);
-  const std::string address = narrow(source.get());
-  const call_site site{origin_of_uri(address), shows_our_page(address, m_load_failed, k_page_origin),
-                       m_label, m_label};
-  if (m_runtime.context.permissions.check(operation, site))
-    return;
-  m_view->ExecuteScript(wide(page_event_script(operation, detail)).c_str(), nullptr);
+  const message_context view{k_page_origin, m_runtime.page_key, m_load_failed, m_label, m_label};
+  const auto script = page_event_for(narrow(source.get()), view, m_runtime.context.permissions,
+                                     operation, detail);
+  if (script)
+    m_view->ExecuteScript(wide(*script).c_str(), nullptr);
 }
 
 void main_window::follow_theme() {
