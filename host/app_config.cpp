@@ -30,6 +30,7 @@ shell::app_context build_app_context(shell::asset_provider assets) {
       .security = {.content_security_policy = k_content_security_policy},
       .global_bridge = true,
       .single_instance = true,
+      .web_view_install = {},
   };
   shell::package_info package{
       .name = "horalo",

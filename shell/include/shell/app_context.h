@@ -62,6 +62,19 @@ struct security_config {
   bool freeze_prototype = false;
 };
 
+// How the web engine's runtime reaches a Windows machine. Only a fixed runtime shipped beside the
+// program changes where the shell loads the engine from.
+enum class web_view_install_kind {
+  download_bootstrapper,
+  embed_bootstrapper,
+  offline_installer,
+  fixed_runtime,
+};
+struct web_view_install_mode {
+  web_view_install_kind kind = web_view_install_kind::download_bootstrapper;
+  std::string_view fixed_runtime_path; // relative to the executable's folder
+};
+
 struct app_config {
   identity id;
   std::vector<window_config> windows;
@@ -69,6 +82,7 @@ struct app_config {
   bool global_bridge = true;
   // One process per user and data folder: a later start presents the running one's windows.
   bool single_instance = false;
+  web_view_install_mode web_view_install;
 };
 
 // Straight-alpha RGBA, rows top to bottom; the pixels live in the executable's read-only data.

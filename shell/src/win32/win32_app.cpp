@@ -1,4 +1,5 @@
 #include "bridge_script.h"
+#include "browser_folder.h"
 #include "content_policy.h"
 #include "request_path.h"
 #include "shell/app.h"
@@ -147,6 +148,11 @@ result<app> app_builder::build(app_context context, claimed_instance claim) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   if (FAILED(com))
     return error{"cannot start COM: " + win32::system_message(static_cast<unsigned long>(com))};
+  // Before the loader looks for the engine. With the shipped configuration the variable stays as
+  // the user's environment has it, set or not.
+  if (auto browser = browser_folder_setting(runtime->context.config.web_view_install,
+                                            win32::narrow(win32::executable_folder())))
+    SetEnvironmentVariableW(L"WEBVIEW2_BROWSER_EXECUTABLE_FOLDER", win32::wide(*browser).c_str());
   auto loader = win32::load_web_view_loader();
   if (!loader)
     return loader.failure();

@@ -7,6 +7,12 @@
 namespace shell::win32 {
 namespace {
 
+template <class F> F entry_point(HMODULE library, const char *name) {
+  return reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(library, name)));
+}
+
+} // namespace
+
 std::wstring executable_folder() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -22,12 +28,6 @@ std::wstring executable_folder() {
   const auto slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
-
-template <class F> F entry_point(HMODULE library, const char *name) {
-  return reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(library, name)));
-}
-
-} // namespace
 
 result<web_view_loader> load_web_view_loader() {
   const std::wstring folder = executable_folder();

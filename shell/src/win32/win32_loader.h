@@ -20,6 +20,9 @@ struct web_view_loader {
   version_fn available_version = nullptr;
 };
 
+// The folder horalo.exe lies in, empty when Windows cannot tell.
+std::wstring executable_folder();
+
 // Fails with the reason on a missing or damaged loader.
 result<web_view_loader> load_web_view_loader();
 
