@@ -16,6 +16,5 @@ int main() {
   }
   if (decided.value().handed_over)
     return 0;
-  return horalo::run_application(horalo::build_shipped_context,
-                                 std::move(decided.value().claim));
+  return horalo::run_application(horalo::build_shipped_context, std::move(decided.value().claim));
 }

@@ -1,7 +1,7 @@
 // The app module's answers, which every backend gives from the application context.
 
-#include "asset_fixture.h"
 #include "app_module.h"
+#include "asset_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -113,8 +113,8 @@ TEST(navigation, only_addresses_on_our_origin_go_ahead) {
 }
 
 TEST(new_window, goes_to_the_opener_and_never_opens_a_view) {
-  auto args =
-      com_ptr<wv::new_window_requested>::adopt(new wv::new_window_requested("https://example.com/a"));
+  auto args = com_ptr<wv::new_window_requested>::adopt(
+      new wv::new_window_requested("https://example.com/a"));
   std::vector<std::string> opened;
   EXPECT_EQ(shell::win32::hand_new_window_to_opener(
                 args.get(), [&](const std::string &address) { opened.push_back(address); }),
@@ -128,19 +128,18 @@ TEST(new_window, goes_to_the_opener_and_never_opens_a_view) {
 // case needs.
 class bridge_messages : public ::testing::Test {
 protected:
-  using module_fn = std::function<bool(std::string_view, const shell::module_call &,
-                                       shell::responder &)>;
+  using module_fn =
+      std::function<bool(std::string_view, const shell::module_call &, shell::responder &)>;
 
   std::vector<json> receive(const std::string &source, std::optional<std::string> text,
                             bool load_failed = false) {
     auto args = com_ptr<wv::message_received>::adopt(new wv::message_received(source, text));
     const shell::win32::message_context context{k_origin, k_key, load_failed, "main", "main"};
-    const shell::module_router modules = [this](std::string_view module,
-                                                const shell::module_call &call,
-                                                shell::responder &reply) {
-      ++module_calls;
-      return window_module(module, call, reply);
-    };
+    const shell::module_router modules =
+        [this](std::string_view module, const shell::module_call &call, shell::responder &reply) {
+          ++module_calls;
+          return window_module(module, call, reply);
+        };
     const shell::bridge_targets targets{m_permissions, m_commands, modules};
     std::vector<json> posted;
     EXPECT_EQ(shell::win32::receive_web_message(
@@ -154,7 +153,8 @@ protected:
     return json{{"id", id}, {"op", op}, {"args", json::object()}, {"key", key}}.dump();
   }
 
-  module_fn window_module = [](std::string_view, const shell::module_call &, shell::responder &reply) {
+  module_fn window_module = [](std::string_view, const shell::module_call &,
+                               shell::responder &reply) {
     reply.resolve("minimised");
     return true;
   };
@@ -173,12 +173,13 @@ TEST_F(bridge_messages, a_call_from_our_document_is_answered_once) {
 }
 
 TEST_F(bridge_messages, a_message_from_another_document_is_refused_unread) {
-  for (const std::string source : {"https://example.com/", "app://localhost.example.com/",
-                                   "about:blank", "null", ""}) {
+  for (const std::string source :
+       {"https://example.com/", "app://localhost.example.com/", "about:blank", "null", ""}) {
     EXPECT_TRUE(receive(source, call(1, "skiff:window.minimize")).empty()) << source;
   }
   // Our address, but the document there failed to load: it is not the page we served.
-  EXPECT_TRUE(receive("app://localhost/index.html", call(1, "skiff:window.minimize"), true).empty());
+  EXPECT_TRUE(
+      receive("app://localhost/index.html", call(1, "skiff:window.minimize"), true).empty());
   EXPECT_EQ(module_calls, 0);
 }
 

@@ -56,7 +56,9 @@ public:
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_StatusCode(int) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE get_ReasonPhrase(LPWSTR *value) override { return give_text(reason, value); }
+  HRESULT STDMETHODCALLTYPE get_ReasonPhrase(LPWSTR *value) override {
+    return give_text(reason, value);
+  }
   HRESULT STDMETHODCALLTYPE put_ReasonPhrase(LPCWSTR) override { return E_NOTIMPL; }
 
   std::vector<std::uint8_t> body;
@@ -72,11 +74,11 @@ public:
       HWND, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler *) override {
     return E_NOTIMPL;
   }
-  HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream *content, int status, LPCWSTR reason,
-                                                      LPCWSTR headers,
-                                                      ICoreWebView2WebResourceResponse **out) override {
-    *out = new response(content, status, shell::win32::narrow(reason),
-                        shell::win32::narrow(headers));
+  HRESULT STDMETHODCALLTYPE
+  CreateWebResourceResponse(IStream *content, int status, LPCWSTR reason, LPCWSTR headers,
+                            ICoreWebView2WebResourceResponse **out) override {
+    *out =
+        new response(content, status, shell::win32::narrow(reason), shell::win32::narrow(headers));
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_BrowserVersionString(LPWSTR *value) override {

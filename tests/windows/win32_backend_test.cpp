@@ -23,8 +23,8 @@ using namespace shell::win32;
 std::wstring scratch_folder(const wchar_t *name) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  std::wstring folder = std::wstring(temp) + L"horalo-test-" + std::to_wstring(GetCurrentProcessId()) +
-                        L"-" + name;
+  std::wstring folder =
+      std::wstring(temp) + L"horalo-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name;
   CreateDirectoryW(folder.c_str(), nullptr);
   return folder;
 }
@@ -58,8 +58,10 @@ TEST(data_folder, the_web_view_folder_lies_in_local_app_data) {
 }
 
 TEST(single_instance, names_differ_by_data_folder) {
-  EXPECT_EQ(instance_name("org.horalo.horalo", L"C:\\a"), instance_name("org.horalo.horalo", L"C:\\a"));
-  EXPECT_NE(instance_name("org.horalo.horalo", L"C:\\a"), instance_name("org.horalo.horalo", L"C:\\b"));
+  EXPECT_EQ(instance_name("org.horalo.horalo", L"C:\\a"),
+            instance_name("org.horalo.horalo", L"C:\\a"));
+  EXPECT_NE(instance_name("org.horalo.horalo", L"C:\\a"),
+            instance_name("org.horalo.horalo", L"C:\\b"));
 }
 
 TEST(single_instance, a_second_claim_has_the_first_present_and_a_later_one_takes_over) {
@@ -130,9 +132,10 @@ TEST(context_thread, the_builder_gets_its_stack_and_its_failure_is_reported) {
   ASSERT_TRUE(std::holds_alternative<shell::app_context>(made));
   EXPECT_EQ(std::get<shell::app_context>(made).config.id.identifier, "deep");
 
-  auto failed = shell::build_context_on_thread(
-      "create-context", 8 * 1024 * 1024,
-      []() -> shell::app_context { throw std::runtime_error("no table"); });
+  auto failed =
+      shell::build_context_on_thread("create-context", 8 * 1024 * 1024, []() -> shell::app_context {
+        throw std::runtime_error("no table");
+      });
   ASSERT_TRUE(std::holds_alternative<shell::context_thread_error>(failed));
   const auto &failure = std::get<shell::context_thread_error>(failed);
   EXPECT_EQ(failure.kind, shell::context_failure::builder_failed);

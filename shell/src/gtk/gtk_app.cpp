@@ -1,3 +1,4 @@
+#include "bridge_script.h"
 #include "gtk_automation.h"
 #include "gtk_data_folders.h"
 #include "gtk_launch.h"
@@ -6,7 +7,6 @@
 #include "gtk_sandbox.h"
 #include "gtk_scheme.h"
 #include "gtk_window.h"
-#include "bridge_script.h"
 #include "instance_request.h"
 #include "shell/app.h"
 #include "shell/page_scripts.h"

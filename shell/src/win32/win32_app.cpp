@@ -52,8 +52,8 @@ void open_configured_windows(app_runtime &runtime) {
 }
 
 result<bool> start_environment(app_runtime &runtime) {
-  auto options = win32::make_environment_options(win32::k_page_scheme_wide,
-                                                 win32::k_page_origin_wide);
+  auto options =
+      win32::make_environment_options(win32::k_page_scheme_wide, win32::k_page_origin_wide);
   app_runtime *state = &runtime;
   auto *on_made = win32::make_handler<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
                                       HRESULT, ICoreWebView2Environment *>(
@@ -132,8 +132,8 @@ result<app> app_builder::build(app_context context, claimed_instance claim) {
   runtime->data_folder = folder.value();
   if (!claim && runtime->context.config.single_instance) {
     claim.reset(new instance_claim);
-    auto role = win32::claim_instance(claim->guard,
-                                      win32::instance_name(identifier, runtime->data_folder));
+    auto role =
+        win32::claim_instance(claim->guard, win32::instance_name(identifier, runtime->data_folder));
     if (!role)
       return role.failure();
     if (role.value() == win32::instance_role::presented)
@@ -161,9 +161,9 @@ result<app> app_builder::build(app_context context, claimed_instance claim) {
   runtime->plugins = std::move(m_plugins);
   runtime->page_key = make_page_key();
   runtime->bridge_script = compose_page_scripts(*runtime);
-  const std::string_view start_page =
-      runtime->context.config.windows.empty() ? std::string_view("index.html")
-                                              : runtime->context.config.windows.front().url;
+  const std::string_view start_page = runtime->context.config.windows.empty()
+                                          ? std::string_view("index.html")
+                                          : runtime->context.config.windows.front().url;
   runtime->content_policy =
       policy_with_script_hashes(runtime->context.config.security.content_security_policy,
                                 runtime->context.assets.hashes_for_page(asset_key_of(start_page)));

@@ -64,7 +64,8 @@ private:
 // A new handler with one reference, for the caller to hand to the engine and release.
 template <class Interface, class... Args, class F>
 Interface *make_handler(const IID &iid, F &&body) {
-  return new handler<Interface, Args...>(iid, std::function<HRESULT(Args...)>(std::forward<F>(body)));
+  return new handler<Interface, Args...>(iid,
+                                         std::function<HRESULT(Args...)>(std::forward<F>(body)));
 }
 
 } // namespace shell::win32

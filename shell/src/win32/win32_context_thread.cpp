@@ -21,8 +21,8 @@ struct thread_job {
 void name_thread(const char *name) {
   using describe_fn = HRESULT(WINAPI *)(HANDLE, PCWSTR);
   HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  auto *describe = kernel ? reinterpret_cast<describe_fn>(
-                                reinterpret_cast<void *>(GetProcAddress(kernel, "SetThreadDescription")))
+  auto *describe = kernel ? reinterpret_cast<describe_fn>(reinterpret_cast<void *>(
+                                GetProcAddress(kernel, "SetThreadDescription")))
                           : nullptr;
   if (describe)
     describe(GetCurrentThread(), win32::wide(name).c_str());

@@ -25,10 +25,12 @@ HRESULT copy_out(const std::wstring &text, LPWSTR *out) {
 class scheme_registration final : public com_object<ICoreWebView2CustomSchemeRegistration> {
 public:
   scheme_registration(std::wstring scheme, std::wstring origin)
-      : com_object(IID_ICoreWebView2CustomSchemeRegistration), m_scheme(std::move(scheme)),
-        m_origins{std::move(origin)} {}
+      : com_object(IID_ICoreWebView2CustomSchemeRegistration),
+        m_scheme(std::move(scheme)), m_origins{std::move(origin)} {}
 
-  HRESULT STDMETHODCALLTYPE get_SchemeName(LPWSTR *name) override { return copy_out(m_scheme, name); }
+  HRESULT STDMETHODCALLTYPE get_SchemeName(LPWSTR *name) override {
+    return copy_out(m_scheme, name);
+  }
   HRESULT STDMETHODCALLTYPE get_TreatAsSecure(BOOL *secure) override {
     *secure = m_secure;
     return S_OK;
@@ -130,8 +132,8 @@ public:
     *count = 1;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE SetCustomSchemeRegistrations(
-      UINT32, ICoreWebView2CustomSchemeRegistration **) override {
+  HRESULT STDMETHODCALLTYPE
+  SetCustomSchemeRegistrations(UINT32, ICoreWebView2CustomSchemeRegistration **) override {
     return E_NOTIMPL;
   }
 

@@ -12,8 +12,9 @@ namespace shell::win32 {
 // WebView2Loader.dll from beside the executable (never from the search path), with the two entry
 // points the shell uses.
 struct web_view_loader {
-  using create_fn = HRESULT(STDAPICALLTYPE *)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions *,
-                                              ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler *);
+  using create_fn =
+      HRESULT(STDAPICALLTYPE *)(PCWSTR, PCWSTR, ICoreWebView2EnvironmentOptions *,
+                                ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler *);
   using version_fn = HRESULT(STDAPICALLTYPE *)(PCWSTR, LPWSTR *);
   unique_library library;
   create_fn create_environment = nullptr;
@@ -38,7 +39,8 @@ runtime_check find_web_view_runtime(const web_view_loader &loader);
 inline constexpr const char *k_missing_runtime_message =
     "the Microsoft Edge WebView2 Runtime is not installed";
 inline constexpr const wchar_t *k_missing_runtime_advice =
-    L"Horalo needs the Microsoft Edge WebView2 Runtime, which is not installed on this computer.\n\n"
+    L"Horalo needs the Microsoft Edge WebView2 Runtime, which is not installed on this "
+    L"computer.\n\n"
     L"Install the Evergreen WebView2 Runtime from Microsoft's WebView2 download page "
     L"(search for \"WebView2 Runtime\"), then start Horalo again.";
 

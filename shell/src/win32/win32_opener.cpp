@@ -7,8 +7,8 @@
 #include "win32_text.h"
 
 #include <shellapi.h>
-#include <shlwapi.h>
 #include <shlobj.h>
+#include <shlwapi.h>
 
 #include <array>
 #include <memory>
@@ -32,7 +32,8 @@ result<std::wstring> existing_item(const std::string &path) {
     return error{"the path " + path + " is not a path"};
   const std::wstring given = wide(path);
   std::wstring full(MAX_PATH, L'\0');
-  DWORD length = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  DWORD length =
+      GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
   if (length >= full.size()) {
     full.resize(length);
     length = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
@@ -53,7 +54,7 @@ constexpr std::array<std::wstring_view, 30> k_program_types{
     L".exe", L".hlp", L".hta", L".inf", L".ins", L".isp", L".js",  L".jse", L".lnk", L".mdb",
     L".msc", L".msi", L".msp", L".mst", L".pcd", L".pif", L".ps1", L".reg", L".scr", L".url"};
 constexpr std::array<std::wstring_view, 6> k_script_host_types{L".sct", L".shb", L".vb",
-                                                                L".vbe", L".vbs", L".wsf"};
+                                                               L".vbe", L".vbs", L".wsf"};
 
 bool runs_as_program(const std::wstring &path) {
   const auto dot = path.find_last_of(L".\\/");
@@ -78,8 +79,7 @@ result<bool> open_item(const std::string &path) {
   if (!item)
     return item.failure();
   const DWORD attributes = GetFileAttributesW(item.value().c_str());
-  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-      runs_as_program(item.value()))
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) && runs_as_program(item.value()))
     return error{"the path " + path + " is a program, which the opener does not run"};
   return shell_open(item.value(), path);
 }
@@ -89,13 +89,13 @@ result<bool> reveal_item(const std::string &path) {
   if (!item)
     return item.failure();
   std::unique_ptr<ITEMIDLIST, decltype(&ILFree)> list(ILCreateFromPathW(item.value().c_str()),
-                                                     &ILFree);
+                                                      &ILFree);
   if (!list)
     return error{"the path " + path + " cannot be revealed"};
   const HRESULT status = SHOpenFolderAndSelectItems(list.get(), 0, nullptr, 0);
   if (FAILED(status))
-    return error{"the path " + path + " cannot be revealed: " +
-                 system_message(static_cast<unsigned long>(status))};
+    return error{"the path " + path +
+                 " cannot be revealed: " + system_message(static_cast<unsigned long>(status))};
   return true;
 }
 

@@ -80,9 +80,9 @@ HRESULT serve_page_request(ICoreWebView2Environment *environment,
   if (!stream)
     return E_OUTOFMEMORY;
   com_ptr<ICoreWebView2WebResourceResponse> response;
-  status = environment->CreateWebResourceResponse(stream.get(), answer.status,
-                                                  reason_phrase(answer.status),
-                                                  header_block(answer, content_policy).c_str(), response.put());
+  status = environment->CreateWebResourceResponse(
+      stream.get(), answer.status, reason_phrase(answer.status),
+      header_block(answer, content_policy).c_str(), response.put());
   if (FAILED(status))
     return status;
   return request->put_Response(response.get());
@@ -167,7 +167,8 @@ HRESULT receive_web_message(ICoreWebView2WebMessageReceivedEventArgs *message,
 
 std::optional<std::string> page_event_for(std::string_view view_source, const message_context &view,
                                           const permission_authority &permissions,
-                                          std::string_view operation, const nlohmann::json &detail) {
+                                          std::string_view operation,
+                                          const nlohmann::json &detail) {
   const call_site site{origin_of_uri(view_source),
                        shows_our_page(view_source, view.load_failed, view.page_origin),
                        view.window_label, view.webview_label};

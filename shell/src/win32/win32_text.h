@@ -9,7 +9,9 @@ namespace shell::win32 {
 // U+FFFD rather than an error.
 std::wstring wide(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
-inline std::string narrow(const wchar_t *utf16) { return utf16 ? narrow(std::wstring_view(utf16)) : ""; }
+inline std::string narrow(const wchar_t *utf16) {
+  return utf16 ? narrow(std::wstring_view(utf16)) : "";
+}
 
 // The system's text for a Win32 error or an HRESULT, with its number.
 std::string system_message(unsigned long code);

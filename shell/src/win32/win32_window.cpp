@@ -236,14 +236,14 @@ HRESULT main_window::attach(ICoreWebView2Controller *controller) {
                                   ICoreWebView2WebMessageReceivedEventArgs *>(
       IID_ICoreWebView2WebMessageReceivedEventHandler,
       [self](ICoreWebView2 *, ICoreWebView2WebMessageReceivedEventArgs *message) {
-        const message_context context{k_page_origin, self->m_runtime.page_key,
-                                      self->m_load_failed, self->m_label, self->m_label};
+        const message_context context{k_page_origin, self->m_runtime.page_key, self->m_load_failed,
+                                      self->m_label, self->m_label};
         const module_router modules = [self](std::string_view module, const module_call &call,
                                              responder &reply) {
           return run_module(self->m_runtime, *self, module, call, reply);
         };
-        const bridge_targets targets{self->m_runtime.context.permissions,
-                                     self->m_runtime.commands, modules};
+        const bridge_targets targets{self->m_runtime.context.permissions, self->m_runtime.commands,
+                                     modules};
         com_ptr<ICoreWebView2> view = self->m_view;
         return receive_web_message(message, context, targets, [view](const std::string &text) {
           view->PostWebMessageAsString(wide(text).c_str());
@@ -259,16 +259,15 @@ HRESULT main_window::attach(ICoreWebView2Controller *controller) {
                                  HRESULT, LPCWSTR>(
       IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
       [self](HRESULT added, LPCWSTR) -> HRESULT {
-        const HRESULT navigated = FAILED(added) ? added
-                                                : self->m_view->Navigate(
-                                                      wide(self->m_start_address).c_str());
+        const HRESULT navigated =
+            FAILED(added) ? added : self->m_view->Navigate(wide(self->m_start_address).c_str());
         if (FAILED(navigated))
           self->fail("cannot load the page: " +
                      system_message(static_cast<unsigned long>(navigated)));
         return S_OK;
       });
-  status = m_view->AddScriptToExecuteOnDocumentCreated(wide(m_runtime.bridge_script).c_str(),
-                                                       on_script);
+  status =
+      m_view->AddScriptToExecuteOnDocumentCreated(wide(m_runtime.bridge_script).c_str(), on_script);
   on_script->Release();
   return status;
 }
@@ -293,8 +292,8 @@ void main_window::send_event(std::string_view operation, const nlohmann::json &d
   m_view->get_Source(&raw);
   co_text source(raw);
   const message_context view{k_page_origin, m_runtime.page_key, m_load_failed, m_label, m_label};
-  const auto script = page_event_for(narrow(source.get()), view, m_runtime.context.permissions,
-                                     operation, detail);
+  const auto script =
+      page_event_for(narrow(source.get()), view, m_runtime.context.permissions, operation, detail);
   if (script)
     m_view->ExecuteScript(wide(*script).c_str(), nullptr);
 }
