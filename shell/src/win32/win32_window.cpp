@@ -74,7 +74,8 @@ bool register_class() {
 
 main_window::main_window(app_runtime &runtime, const window_config &config)
     : m_runtime(runtime), m_label(config.label),
-      m_start_address(std::string(k_page_origin) + asset_key_of(config.url)) {}
+      m_start_address(std::string(k_page_origin) + asset_key_of(config.url)),
+      m_devtools(config.devtools), m_zoom_hotkeys(config.zoom_hotkeys) {}
 
 main_window::~main_window() {
   if (m_controller)
@@ -175,11 +176,15 @@ HRESULT main_window::attach(ICoreWebView2Controller *controller) {
 
   com_ptr<ICoreWebView2Settings> settings;
   if (SUCCEEDED(m_view->get_Settings(settings.put()))) {
-    settings->put_AreDevToolsEnabled(FALSE);
+    settings->put_AreDevToolsEnabled(m_devtools);
     settings->put_AreDefaultContextMenusEnabled(FALSE);
     settings->put_IsStatusBarEnabled(FALSE);
-    settings->put_IsZoomControlEnabled(FALSE);
+    settings->put_IsZoomControlEnabled(m_zoom_hotkeys);
     settings->put_AreHostObjectsAllowed(FALSE);
+    // Ctrl+F and Ctrl+R are the page's own shortcuts, not the browser's find bar and reload.
+    // Editing keys (copy, paste, select all) stay with the page's text as before.
+    if (auto keys = settings.query<ICoreWebView2Settings3>(IID_ICoreWebView2Settings3))
+      keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
   }
 
   EventRegistrationToken token{};

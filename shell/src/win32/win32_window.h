@@ -50,6 +50,8 @@ private:
   com_ptr<ICoreWebView2Controller> m_controller;
   com_ptr<ICoreWebView2> m_view;
   bool m_load_failed = false;
+  bool m_devtools = false;
+  bool m_zoom_hotkeys = false;
 };
 
 } // namespace shell::win32
