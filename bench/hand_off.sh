@@ -8,9 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$1"
 starts="${2:-5}"
-source bench/x_session.sh
+source bench/support/x_session.sh
 
-source bench/clocks_session.sh
+source bench/support/clocks_session.sh
 
 window_of() { xdotool search --onlyvisible --class "$1" 2>/dev/null | head -1; }
 

@@ -10,9 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$1"
 seconds="${2:-60}"
-source bench/x_session.sh
+source bench/support/x_session.sh
 
-source bench/clocks_session.sh
+source bench/support/clocks_session.sh
 
 tree_of() {
   local pids=("$1") at=0

@@ -9,7 +9,7 @@ build="${1:-build-bench}"
 settle="${2:-6}"
 out=bench/out
 mkdir -p "$out"
-source bench/x_session.sh
+source bench/support/x_session.sh
 printf '<!doctype html><title>empty</title>\n' >"$session/empty.html"
 
 measure() {
@@ -27,7 +27,7 @@ measure() {
     done
   done
   # shellcheck disable=SC2086
-  echo "{\"program\": \"$name\", \"settle_s\": $settle, \"processes\": $(node bench/memory_breakdown.mjs $tree)}" >>"$out/memory_breakdown.jsonl"
+  echo "{\"program\": \"$name\", \"settle_s\": $settle, \"processes\": $(node bench/probes/memory_breakdown.mjs $tree)}" >>"$out/memory_breakdown.jsonl"
   kill $tree 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 }

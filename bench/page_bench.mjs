@@ -19,7 +19,7 @@ await import('../tests/page/serve.mjs');
 
 const PLANNER_PINS = ['America/New_York', 'Asia/Tokyo', 'Europe/Berlin', 'Australia/Sydney', 'America/Los_Angeles',
   'Asia/Dubai', 'America/Sao_Paulo', 'Africa/Lagos', 'Pacific/Auckland', 'Asia/Singapore'];
-const probe = await readFile(`${here}page_probe.js`, 'utf8');
+const probe = await readFile(`${here}probes/page_probe.js`, 'utf8');
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
@@ -62,6 +62,8 @@ try {
     line('search keystroke (identifiers, labels) + layout', figures.searchKeystroke);
     line('search keystroke (place index) + layout', figures.placeSearchKeystroke);
     for (const s of figures.placeSearchByQuery || []) line(`  typing "${s.query}"`, s);
+    line('search keystroke (a time and a place) + layout', figures.conversionSearchKeystroke);
+    for (const s of figures.conversionSearchByQuery || []) line(`  typing "${s.query}"`, s);
     console.log(`clock-change hints: from ${figures.hintsAt} to ${figures.hintsScrubbedTo}, ` +
       `${figures.hintsInViewAtStart} in view at the start, at most ${figures.mostHintsInView}`);
     line('renderList with hints', figures.renderListWithHints);

@@ -10,8 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$(realpath "$1")"
 rounds="${2:-5}"
-source bench/x_session.sh
-source bench/page_server.sh
+source bench/support/x_session.sh
+source bench/support/page_server.sh
 
 # Takes out of variant $1's index.html every line that is exactly $2; stops if there is none.
 take_out() {
@@ -36,13 +36,13 @@ open(path, 'w').write(text)
 PY
 # The modules that name rows, handle keys, announce times, rename zones and find places: their
 # imports and set-up calls go, and the zone names never load.
-for line in "import * as rowNames from './row_names.js';" "import * as places from './places.js';" \
-  "import * as keyboard from './keyboard.js';" "import * as timeAnnouncer from './time_announcer.js';" \
+for line in "import * as rowNames from './features/row_names.js';" "import * as places from './features/places.js';" \
+  "import * as keyboard from './features/keyboard.js';" "import * as timeAnnouncer from './features/time_announcer.js';" \
   "nameRow = rowNames.setUp(board);" "placeSearch = places.setUp(board);" "keyboard.setUp(board);" \
   "timeAnnouncer.setUp(board);"; do
   take_out no_modules "$line"
 done
-sed -i "s|import('./zone_names.js')|Promise.reject(new Error('taken out'))|" "$page_root/no_modules/index.html"
+sed -i "s|import('./core/zone_names.js')|Promise.reject(new Error('taken out'))|" "$page_root/no_modules/index.html"
 
 start_once() {
   local home="$session/run"

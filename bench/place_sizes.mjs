@@ -10,7 +10,7 @@ import { brotliCompressSync, constants } from 'node:zlib';
 
 const generated = process.argv[2];
 const page = fileURLToPath(new URL('../page/', import.meta.url));
-const files = [[generated, 'place_index.js'], [generated, 'zone_links.js'], [page, 'places.js'], [page, 'place_finder.js'], [page, 'zone_names.js']];
+const files = [[generated, 'core/place_index.js'], [generated, 'core/zone_links.js'], [page, 'features/places.js'], [page, 'core/place_finder.js'], [page, 'core/zone_names.js']];
 const sizes = files.map(([dir, name]) => {
   const body = readFileSync(join(dir, name));
   const stored = brotliCompressSync(body, {
@@ -18,7 +18,7 @@ const sizes = files.map(([dir, name]) => {
   });
   return { name, raw: body.length, brotli: stored.length };
 });
-const { default: index } = await import(pathToFileURL(join(generated, 'place_index.js')).href);
+const { default: index } = await import(pathToFileURL(join(generated, 'core', 'place_index.js')).href);
 const counts = {
   cities: index.cities.split('\n').filter(Boolean).length,
   countries: index.countries.length,

@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$(realpath "$1")"
 rounds="${2:-5}"
-source bench/x_session.sh
+source bench/support/x_session.sh
 
 root_args=(--dev-bind /dev /dev --proc /proc)
 for entry in /*; do

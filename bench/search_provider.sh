@@ -3,7 +3,7 @@
 # folders are the build's and the system's, alternating, each round on a fresh bus so both start
 # cold by activation. Prints one JSON line per provider and round.
 #   bench/search_provider.sh <build dir> [rounds, default 3]
-# Needs a display for GNOME Clocks (bench/x_session.sh gives one).
+# Needs a display for GNOME Clocks (bench/support/x_session.sh gives one).
 set -euo pipefail
 build=$1
 rounds=${2:-3}
@@ -23,12 +23,12 @@ measure() {
   local program=$1 name=$2 path=$3
   local home="$scratch/home"
   rm -rf "$home" && mkdir -p "$home/config/glib-2.0/settings"
-  cp bench/gnome_clocks_world.keyfile "$home/config/glib-2.0/settings/keyfile"
+  cp bench/support/gnome_clocks_world.keyfile "$home/config/glib-2.0/settings/keyfile"
   local address line
   address=$(HOME="$home" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_CONFIG_HOME="$home/config" \
     GTK_A11Y=none GSETTINGS_BACKEND=keyfile \
     dbus-daemon --config-file="$scratch/bus.conf" --fork --print-address=1 --print-pid=3 3>"$scratch/pid")
-  line=$(DBUS_SESSION_BUS_ADDRESS=$address /usr/bin/python3 bench/search_provider_bench.py "$name" "$path" 30 2>/dev/null) ||
+  line=$(DBUS_SESSION_BUS_ADDRESS=$address /usr/bin/python3 bench/probes/search_provider_bench.py "$name" "$path" 30 2>/dev/null) ||
     line=null
   # The bus goes, and the providers it started lose it and end.
   kill "$(cat "$scratch/pid")" 2>/dev/null || true

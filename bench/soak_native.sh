@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 minutes="${1:-60}"
 exe=build-bench/host/horalo
 [[ -x "$exe" ]] || { echo "no $exe: run bench/run first" >&2; exit 1; }
-source bench/x_session.sh
+source bench/support/x_session.sh
 
 tree() {
   echo "$1"

@@ -39,7 +39,7 @@ async function main() {
   const atFlag = args.indexOf('--at');
   const options = atFlag >= 0 ? { at: Date.parse(args.splice(atFlag, 2)[1]) } : {};
   const build = path.resolve(args[0] || 'build-bench');
-  const probe = fs.readFileSync(path.join(__dirname, 'page_probe.js'), 'utf8').trim();
+  const probe = fs.readFileSync(path.join(__dirname, 'probes', 'page_probe.js'), 'utf8').trim();
   const driver = await startDriver(process.env);
   let session;
   try {

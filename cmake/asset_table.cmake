@@ -1,11 +1,15 @@
-# horalo_asset_table(OUTPUT <cpp> PAGE_DIR <dir> [GENERATED <file>...])
-# Generates <cpp>, defining horalo::page_assets() over every file below <dir> (keys "/" + relative
-# path, one Brotli stream each) and each GENERATED file of the build tree (key "/" + its name). The file list is globbed at configure time and re-checked on every
+# horalo_asset_table(OUTPUT <cpp> PAGE_DIR <dir> [GENERATED_DIR <dir> GENERATED <file>...])
+# Generates <cpp>, defining horalo::page_assets() over every file below PAGE_DIR but its notes
+# (*.md), keyed "/" + relative path, one Brotli stream each, and each GENERATED file of the build
+# tree, keyed "/" + its path relative to GENERATED_DIR. The file list is globbed at configure time and re-checked on every
 # build, so adding, removing or changing a page file regenerates the table.
 function(horalo_asset_table)
-  cmake_parse_arguments(ARG "" "OUTPUT;PAGE_DIR" "GENERATED" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT;PAGE_DIR;GENERATED_DIR" "GENERATED" ${ARGN})
   if(NOT ARG_OUTPUT OR NOT ARG_PAGE_DIR)
     message(FATAL_ERROR "horalo_asset_table needs OUTPUT and PAGE_DIR")
+  endif()
+  if(ARG_GENERATED AND NOT ARG_GENERATED_DIR)
+    message(FATAL_ERROR "horalo_asset_table needs GENERATED_DIR for GENERATED files")
   endif()
 
   file(GLOB_RECURSE page_files LIST_DIRECTORIES false CONFIGURE_DEPENDS "${ARG_PAGE_DIR}/*")
@@ -25,7 +29,7 @@ function(horalo_asset_table)
 
   add_custom_command(
     OUTPUT "${ARG_OUTPUT}"
-    COMMAND asset_gen "${ARG_PAGE_DIR}" "${ARG_OUTPUT}" ${ARG_GENERATED}
+    COMMAND asset_gen "${ARG_PAGE_DIR}" "${ARG_OUTPUT}" ${ARG_GENERATED_DIR} ${ARG_GENERATED}
     DEPENDS asset_gen "${list_file}" ${page_files} ${ARG_GENERATED}
     COMMENT "Compressing the page into the asset table"
     VERBATIM)

@@ -31,6 +31,8 @@ shell::app_context build_shipped_context() {
 int run_application(const context_builder &build_context, shell::claimed_instance claim) {
   shell::app_builder builder;
   builder.add_plugin(shell::make_opener_plugin());
+  builder.add_plugin(
+      shell::make_calendar_plugin("-//Horalo//Meeting planner//EN", std::string(k_identifier)));
   builder.set_command_handler(handle_command);
 
   auto made =

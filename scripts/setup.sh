@@ -22,6 +22,7 @@ test_packages=(
   webkit2gtk-driver chromium gnuplot-nox
   clang libclang-rt-14-dev
   desktop-file-utils appstream binutils-mingw-w64-x86-64 icoutils dpkg-dev
+  python3-icalendar
 )
 # The desktop's own clock app, started beside Horalo by bench/run.
 bench_packages=(

@@ -101,9 +101,8 @@ std::string answer_engine::call(JSCValue *function, const std::string &text, dou
   return out;
 }
 
-std::string answer_engine::answer(const std::string &readings, double now_ms,
-                                  std::string_view clock) {
-  return call(m_answer.get(), readings, now_ms, clock, "[]");
+std::string answer_engine::answer(const std::string &terms, double now_ms, std::string_view clock) {
+  return call(m_answer.get(), terms, now_ms, clock, "[]");
 }
 
 std::string answer_engine::describe(const std::string &id, double now_ms, std::string_view clock) {

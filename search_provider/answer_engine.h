@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gtk_handles.h"
+#include "shell/gio_handles.h"
 
 #include <jsc/jsc.h>
 
@@ -14,7 +14,7 @@
 
 namespace horalo::search {
 
-using shell::gtk::gobject_ptr;
+using shell::gobject_ptr;
 
 // A module by file name and its source.
 using module_source = std::pair<std::string, std::string>;
@@ -30,8 +30,8 @@ public:
                                              std::string &failure,
                                              const std::function<void()> &between = {});
 
-  // JSON of the answers to the readings (JSON as answers.js reads them), or "[]".
-  std::string answer(const std::string &readings, double now_ms, std::string_view clock);
+  // JSON of the answers to a query's terms (a JSON array of strings), or "[]".
+  std::string answer(const std::string &terms, double now_ms, std::string_view clock);
   // JSON of a result id read back, or "null".
   std::string describe(const std::string &id, double now_ms, std::string_view clock);
 

@@ -1,19 +1,18 @@
-// The launcher's answers, from the board's own place finder, time reader and zone arithmetic.
-// The provider hands over the ways a query can be read (a time, its place, the place asked about);
-// the first reading whose every part is understood gives the answers.
+// The launcher's answers, from the board's own grammar, place finder, time reader and zone
+// arithmetic. The provider hands over the query's terms within its limits; the query's grammar
+// picks the first reading whose every part is understood, and that reading gives the answers.
 import placeIndex from './place_index.js';
 import { HOURS_12 } from './clock_format.js';
-import { WHOLE_CODE, WHOLE_NAME, makeFinder } from './place_finder.js';
-import { parseTimeEntry } from './time_parse.js';
+import { conversionText, dayKey, instantAt, shortDay } from './conversion.js';
+import { isZoneName } from './input_limits.js';
+import { makeFinder, rankedPlaces } from './place_finder.js';
+import { understand } from './query_grammar.js';
 import { setUp as nameZones } from './zone_names.js';
-import { cityOf, compareCityNames, offsetMinutesAt, offsetText, wallOf, zoneText } from './zone_time.js';
+import { cityOf, offsetMinutesAt, offsetText, zoneText } from './zone_time.js';
 
 // As many as the launchers show of one provider.
 const MAX_RESULTS = 5;
-// Shorter place texts must be all of a name or a code: as a part of names they match half the list.
-const MIN_PART = 3;
 const HOURS_24 = Object.freeze({ hour: '2-digit', minute: '2-digit', hour12: false });
-const DAY = Object.freeze({ weekday: 'short', day: 'numeric', month: 'short' });
 
 const zones = Intl.supportedValuesOf('timeZone');
 // In the locale every other formatter here uses, so the engine reads one locale's data.
@@ -24,41 +23,14 @@ const listed = new Set(zones);
 
 const cityName = (tz) => cityOf(naming.current.get(tz) ?? tz);
 
-// The board's own order of rows: by today's city name, then by identifier as the engine lists them.
-const boardOrder = (a, b) => compareCityNames(cityName(a), cityName(b)) || (a < b ? -1 : a > b ? 1 : 0);
-
-// Rows found by a whole name lead, their own names before places, then whole codes, then rows
-// found by their own names, then rows found through a place.
-function rank({ own, exact }) {
-  const level = exact === WHOLE_NAME ? 0 : exact === WHOLE_CODE ? 2 : 4;
-  return level + (own ? 0 : 1);
-}
-
-// [{ tz, label }] best first, or [] when the text names no place.
+// [{ tz, label, fixed? }] best first, or [] when the text names no place.
 function placesOf(text, now) {
-  const found = [...finder(text, new Date(now))];
-  if (text.replace(/\s/g, '').length < MIN_PART) {
-    const whole = found.filter(([, place]) => place.exact);
-    found.length = 0;
-    found.push(...whole);
-  }
-  found.sort(([a, p], [b, q]) => rank(p) - rank(q) || boardOrder(a, b));
-  return found.slice(0, MAX_RESULTS).map(([tz, place]) => {
-    const city = cityName(tz);
-    return { tz, label: !place.via || place.via === city ? city : `${place.via} (${city})` };
-  });
+  return rankedPlaces(finder(text, new Date(now)), text, cityName).slice(0, MAX_RESULTS);
 }
-
-const dayKey = (tz, at) => {
-  const { year, month, day } = wallOf(tz, at);
-  return year * 10000 + month * 100 + day;
-};
 
 function texts(clock) {
   const time = (tz, at) => zoneText(tz, at, clock === '12h' ? HOURS_12 : HOURS_24);
-  // "Wed 17 Dec", as the board writes a short date; engines differ on the comma.
-  const day = (tz, at) => zoneText(tz, at, DAY).replace(',', '');
-  return { time, day };
+  return { time, day: shortDay };
 }
 
 function placeAnswer({ tz, label }, now, { time, day }) {
@@ -68,44 +40,31 @@ function placeAnswer({ tz, label }, now, { time, day }) {
   return { id: tz, zone: tz, name: parts.join(' · '), description: tz };
 }
 
-// "09:00 in Tokyo is 19:00 here, Tue 16 Dec": the time asked about shows its date when it is not
-// that place's today, the answer when it is on another day than that or than today here.
-function timeAnswer(from, to, instant, now, { time, day }) {
-  const source = time(from.tz, instant) + (dayKey(from.tz, instant) === dayKey(from.tz, now) ? '' : ', ' + day(from.tz, instant));
-  const target = to ? to.tz : here;
-  const otherDay = dayKey(target, instant) !== dayKey(from.tz, instant) || dayKey(target, instant) !== dayKey(here, now);
-  const name = `${source} in ${from.label} is ${time(target, instant)} ${to ? 'in ' + to.label : 'here'}` +
-    (otherDay ? ', ' + day(target, instant) : '');
+// "09:00 in Tokyo is 19:00 here, Tue 16 Dec", "09:00 PDT is 01:00 in Tokyo".
+function timeAnswer(from, to, instant, now, { time }) {
+  const name = conversionText({ from, to, instant, now, here, time });
   // Activating shows the place asked about: the second place of a conversion, else the first.
-  const shown = to ? target : from.tz;
+  const shown = to ? to.tz : from.tz;
   return { id: `${shown}@${instant}`, zone: shown, instant, name, description: shown };
 }
 
-function answerReading({ time, place, target }, now, forms) {
-  const from = placesOf(place, now);
-  if (from.length === 0) return [];
-  if (time === '') return target === '' ? from.map((found) => placeAnswer(found, now, forms)) : [];
-  const to = target === '' ? [null] : placesOf(target, now);
-  const answers = [];
-  for (const source of target === '' ? from : from.slice(0, 1)) {
-    const read = parseTimeEntry(time, { zone: source.tz, shown: now, now });
-    if (!Number.isFinite(read.instant)) return [];
-    for (const other of to) answers.push(timeAnswer(source, other, read.instant, now, forms));
-  }
-  return answers.slice(0, MAX_RESULTS);
-}
-
 /**
- * readings: JSON of [{ time, place, target }] in the order to try them; clock: "12h" or "24h".
+ * terms: JSON of the query's terms; clock: "12h" or "24h".
  * Gives JSON of [{ id, zone, instant?, name, description }].
  */
-export function answer(readings, now, clock) {
+export function answer(terms, now, clock) {
   const forms = texts(clock);
-  for (const reading of JSON.parse(readings)) {
-    const answers = answerReading(reading, now, forms);
-    if (answers.length > 0) return JSON.stringify(answers);
-  }
-  return '[]';
+  const read = understand(JSON.parse(terms), {
+    places: (text) => placesOf(text, now),
+    instantOf: (time, place) => instantAt(time, place, { shown: now, now }),
+  });
+  if (read === null) return '[]';
+  if (read.instants === null) return JSON.stringify(read.from.map((found) => placeAnswer(found, now, forms)));
+  const answers = [];
+  read.instants.forEach((instant, n) => {
+    for (const other of read.to ?? [null]) answers.push(timeAnswer(read.from[n], other, instant, now, forms));
+  });
+  return JSON.stringify(answers.slice(0, MAX_RESULTS));
 }
 
 /**
@@ -113,8 +72,8 @@ export function answer(readings, now, clock) {
  * { zone, instant?, name, description }, or "null" for an id that names no listed zone.
  */
 export function describe(id, now, clock) {
-  const match = /^([A-Za-z0-9_+\-/]{1,64})(?:@(-?\d{1,16}))?$/.exec(id);
-  if (!match || !listed.has(match[1])) return 'null';
+  const match = /^([^@]*)(?:@(-?\d{1,16}))?$/.exec(id);
+  if (!match || !isZoneName(match[1]) || !listed.has(match[1])) return 'null';
   const tz = match[1];
   const forms = texts(clock);
   if (match[2] === undefined) return JSON.stringify(placeAnswer({ tz, label: cityName(tz) }, now, forms));

@@ -1,6 +1,6 @@
 #include "hand_off.h"
 
-#include "gtk_engine_options.h"
+#include "shell/engine_options.h"
 
 #include <cstdio>
 
@@ -20,10 +20,9 @@ struct gfree {
 std::string instance_name() {
   const std::unique_ptr<gchar, gfree> data(
       g_build_filename(g_get_user_data_dir(), k_identifier, nullptr));
-  const std::unique_ptr<gchar, gfree> usual(
-      g_build_filename(g_get_home_dir(), ".local", "share", k_identifier, nullptr));
   return shell::instance_bus_name(k_identifier, data.get(),
-                                  std::string_view(data.get()) == usual.get());
+                                  data.get() ==
+                                      shell::usual_data_folder(g_get_home_dir(), k_identifier));
 }
 
 // GApplication exports its actions at the path its identifier spells.
@@ -70,7 +69,7 @@ void hand_off::send(GDBusConnection *bus, const shell::launcher_request &request
   gchar *argv[] = {const_cast<gchar *>(program.c_str()), nullptr};
   GError *failure = nullptr;
   // Horalo's web engine takes the desktop's options, not the provider's for its small heap.
-  const auto environment = shell::gtk::launch_environment();
+  const auto environment = shell::launch_environment();
   if (!g_spawn_async(nullptr, argv, environment.get(), G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr,
                      nullptr, &failure)) {
     std::fprintf(stderr, "horalo-search-provider: cannot start %s: %s\n", program.c_str(),

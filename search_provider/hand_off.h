@@ -1,6 +1,6 @@
 #pragma once
 
-#include "instance_request.h"
+#include "shell/instance_request.h"
 
 #include <gio/gio.h>
 

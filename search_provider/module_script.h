@@ -11,6 +11,7 @@ namespace horalo::search {
 // into, the global `horaloModules` under the module's file name. Only the import and export lines
 // are rewritten; any form of them this does not know gives nothing, rather than a script that
 // would mean something else.
+// page/core/README.md says what a shared module may use.
 std::optional<std::string> classic_script(std::string_view file_name, std::string_view source);
 
 // The value text of a module that may be only `export default` of a JSON value, as the place

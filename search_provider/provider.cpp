@@ -13,14 +13,16 @@
 
 namespace horalo::search {
 
+// The page's shared modules live under /core/ in the asset table and import each other by file
+// name, so each one is loaded under its name alone.
 std::vector<module_source> provider_modules() {
   static constexpr const char *k_page_modules[] = {
-      "zone_time.js",    "zone_links.js", "zone_names.js",  "place_index.js",
-      "place_finder.js", "time_parse.js", "clock_format.js"};
+      "zone_time.js",  "zone_links.js",   "zone_names.js",   "place_index.js",   "place_finder.js",
+      "time_parse.js", "clock_format.js", "input_limits.js", "query_grammar.js", "conversion.js"};
   const shell::asset_provider assets(page_assets());
   std::vector<module_source> modules;
   for (const char *name : k_page_modules) {
-    const auto bytes = assets.get(std::string("/") + name);
+    const auto bytes = assets.get(std::string("/core/") + name);
     if (!bytes)
       return {};
     modules.emplace_back(name, std::string(bytes->begin(), bytes->end()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "input_limits.h"
+
 #include <span>
 #include <string>
 #include <string_view>
@@ -7,26 +9,16 @@
 
 namespace horalo::search {
 
-// One way to read a query: a time (empty for now), the place whose clock it is on, and the place
-// asked about (empty for here).
-struct reading {
-  std::string time;
-  std::string place;
-  std::string target;
-  friend bool operator==(const reading &, const reading &) = default;
-};
-
-// Launcher queries past these sizes are no time or place; they answer nothing unread.
-inline constexpr std::size_t k_max_terms = 12;
-inline constexpr std::size_t k_max_query_bytes = 160;
+// Launcher queries past these sizes are no time or place; they answer nothing unread. What the
+// terms mean is the page's query grammar's to say.
+inline constexpr std::size_t k_max_terms = input_limits::k_query_max_terms;
+inline constexpr std::size_t k_max_query_bytes = input_limits::k_query_max_bytes;
 
 // KRunner hands one string; GNOME Shell hands it split at white space.
 std::vector<std::string> split_terms(std::string_view query);
 
-// The readings of a query's terms, in the order to try them: with "in" or "to" between two parts
-// first ("9am in tokyo", "15:30 london in kolkata"), then the whole as a place, then a time of one
-// to three terms before or after a place. A leading "time" or "time in" is dropped. Too many or
-// too long terms give none.
-std::vector<reading> readings_of(std::span<const std::string> terms);
+// Whether the terms are few and short enough to be read at all: at most k_max_terms, and at most
+// k_max_query_bytes counting a blank after each. No terms are none to read.
+bool within_limits(std::span<const std::string> terms);
 
 } // namespace horalo::search

@@ -75,11 +75,8 @@ std::vector<std::string> strings_of(GVariant *array) {
   return out;
 }
 
-std::string readings_json(const std::vector<reading> &readings) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const auto &r : readings)
-    list.push_back({{"time", r.time}, {"place", r.place}, {"target", r.target}});
-  return list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string terms_json(const std::vector<std::string> &terms) {
+  return nlohmann::json(terms).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // Tests shorten the idle minute, to call the provider just as it goes.
@@ -200,12 +197,11 @@ void search_service::on_call(GDBusConnection *, const gchar *, const gchar *,
 
 std::vector<search_service::answer>
 search_service::answers_for(const std::vector<std::string> &terms) {
-  const auto readings = readings_of(terms);
-  if (readings.empty())
+  if (!within_limits(terms))
     return {};
   const auto clock = shell::clock_format_name(m_settings.clock());
-  const auto parsed = nlohmann::json::parse(
-      m_engine->answer(readings_json(readings), now_ms(), clock), nullptr, false);
+  const auto parsed =
+      nlohmann::json::parse(m_engine->answer(terms_json(terms), now_ms(), clock), nullptr, false);
   std::vector<answer> out;
   if (!parsed.is_array())
     return out;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "answer_engine.h"
-#include "gtk_desktop_settings.h"
 #include "hand_off.h"
+#include "shell/desktop_settings_watch.h"
 
 #include <gio/gio.h>
 
@@ -57,7 +57,7 @@ private:
 
   std::unique_ptr<answer_engine> m_engine;
   hand_off m_hand_off;
-  shell::gtk::desktop_settings m_settings;
+  shell::desktop_settings m_settings;
   GMainLoop *m_loop = nullptr;
   GDBusConnection *m_bus = nullptr;
   guint m_owner = 0;

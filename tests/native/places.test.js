@@ -61,8 +61,8 @@ test('the web engine folds typed names as the place index folds its city names',
     .split('\n').filter((line) => line && !line.startsWith('#')).map((line) => line.split('\t'));
   await withSession(desktop, async (page) => {
     const read = await settle(page, `(async () => {
-      const { normalize, cityLineName } = await import('/place_finder.js');
-      const index = (await import('/place_index.js')).default;
+      const { normalize, cityLineName } = await import('/core/place_finder.js');
+      const index = (await import('/core/place_index.js')).default;
       const lines = index.cities.split('\\n').slice(0, -1);
       const keys = index.cityKeys.split('\\n').slice(1, -1);
       return {
@@ -77,5 +77,34 @@ test('the web engine folds typed names as the place index folds its city names',
     assert.ok(read.value.lines[0] > 10000, `${read.value.lines[0]} city lines`);
     assert.equal(read.value.lines[1], read.value.lines[0], 'a line of names for every city');
     assert.deepEqual(read.value.unlike, []);
+  });
+});
+
+// The board's field answers a time and a place in WebKit as in the launcher: the grammar, the
+// table of input limits and the answer line all served from the executable.
+test('"9am tokyo" in the window\'s search answers on a line, and Enter sets the base time to it', async () => {
+  await withSession(desktop, async (page) => {
+    const input = await page.find('#search-input');
+    await page.sendKeys(input, '9am tokyo');
+    const tokyo = await shownRow(page, ['Asia/Tokyo']);
+    assert.equal(tokyo.ok, true, tokyo.error);
+    const read = await settle(page, `new Promise((resolve, reject) => {
+      const started = Date.now();
+      const check = () => {
+        const line = document.getElementById('search-answer');
+        if (line && !line.hidden) resolve({ text: line.textContent, at: boardForTests.baseTime() });
+        else if (Date.now() - started > 30000) reject(new Error('no answer line'));
+        else setTimeout(check, 50);
+      };
+      check();
+    })`);
+    assert.equal(read.ok, true, read.error);
+    // 09:00 on Tokyo's date at the base time, by the tz database.
+    const day = execFileSync('date', ['-d', `@${Math.floor(read.value.at / 1000)}`, '+%F'], { env: { ...process.env, TZ: 'Asia/Tokyo' } }).toString().trim();
+    const instant = Number(execFileSync('date', ['-d', `${day} 09:00`, '+%s'], { env: { ...process.env, TZ: 'Asia/Tokyo' } }).toString().trim()) * 1000;
+    assert.match(read.value.text, new RegExp(`^09:00 in Tokyo is ${oracleTime('Europe/London', instant)} here`));
+    await page.sendKeys(input, '\uE007');
+    const moved = await settle(page, 'boardForTests.baseTime()');
+    assert.equal(moved.value, instant, 'Enter sets the base time to 09:00 in Tokyo');
   });
 });

@@ -45,6 +45,21 @@ function timeAnswer({ label, tz, wall, days = 0 }, target, now, h12) {
     (otherDay ? ', ' + dayText(to, instant) : '');
 }
 
+// "09:00 PDT is 01:00 in Tokyo, Tue 5 Jan": an abbreviation names an offset (date's "-0700"), and
+// the time is read on that offset's today, whatever the clocks of the zones that use it show.
+function fixedTimeAnswer({ abbreviation, offset, wall }, target, now, h12) {
+  const atOffset = (seconds, format) => date('UTC', ['-d', `@${seconds + offsetSeconds(offset)}`, `+${format}`]);
+  const instant = Number(date('UTC', ['-d', `${atOffset(now, '%F')} ${wall} ${offset}`, '+%s']));
+  const to = target ? target.tz : HERE;
+  const shown = h12 ? '%-I:%M %P' : '%H:%M';
+  const otherDay = dayOf(to, instant) !== atOffset(instant, '%F') || dayOf(to, instant) !== dayOf(HERE, now);
+  return `${atOffset(instant, shown)} ${abbreviation} is ${clock(to, instant, h12)} ${target ? 'in ' + target.label : 'here'}` +
+    (otherDay ? ', ' + dayText(to, instant) : '');
+}
+function offsetSeconds(offset) {
+  return (offset[0] === '-' ? -1 : 1) * (Number(offset.slice(1, 3)) * 3600 + Number(offset.slice(3, 5)) * 60);
+}
+
 const TOKYO = { label: 'Tokyo', tz: 'Asia/Tokyo' };
 const CASES = [
   { name: 'a city', query: 'tokyo', expect: (now, h12) => placeAnswer('Tokyo', 'Asia/Tokyo', now, h12) },
@@ -67,8 +82,24 @@ const CASES = [
   },
   {
     name: 'an abbreviation to a city', query: '3pm pst to berlin',
-    expect: (now, h12) => timeAnswer({ label: 'PST (Los Angeles)', tz: 'America/Los_Angeles', wall: '15:00' }, { label: 'Berlin', tz: 'Europe/Berlin' }, now, h12),
+    expect: (now, h12) => fixedTimeAnswer({ abbreviation: 'PST', offset: '-0800', wall: '15:00' }, { label: 'Berlin', tz: 'Europe/Berlin' }, now, h12),
   },
+  // Summer forms out of their season too: each is read at its own offset.
+  ...[
+    ['9am pdt in tokyo', 'PDT', '-0700', '09:00', TOKYO],
+    ['9am edt in tokyo', 'EDT', '-0400', '09:00', TOKYO],
+    ['17:00 bst in new york', 'BST', '+0100', '17:00', { label: 'New York', tz: 'America/New_York' }],
+    ['9am cest in tokyo', 'CEST', '+0200', '09:00', TOKYO],
+    ['11pm ist in tokyo', 'IST', '+0530', '23:00', TOKYO],
+  ].map(([query, abbreviation, offset, wall, target]) => ({
+    name: `an abbreviation at its own offset: ${query}`, query,
+    expect: (now, h12) => fixedTimeAnswer({ abbreviation, offset, wall }, target, now, h12),
+  })),
+  // An abbreviation that names several offsets answers the one most people live on first.
+  { name: 'IST is India\'s first', query: 'ist', expect: (now, h12) => placeAnswer('IST (Kolkata)', 'Asia/Kolkata', now, h12) },
+  { name: 'CST is China\'s first', query: 'cst', expect: (now, h12) => placeAnswer('CST (Shanghai)', 'Asia/Shanghai', now, h12) },
+  { name: 'a zone ICU 72 lacks', query: 'ciudad juárez', expect: (now, h12) => placeAnswer('Ciudad Juarez', 'America/Ciudad_Juarez', now, h12) },
+  { name: 'a city the tz database moved', query: 'coyhaique', expect: (now, h12) => placeAnswer('Coyhaique', 'America/Coyhaique', now, h12) },
 ];
 const NOTHING = ['firefox', 'open terminal', '25:00 tokyo', 'time', 'zz'];
 
@@ -185,4 +216,15 @@ test('calls racing the idle exit are all answered, by the provider going or by a
   } finally {
     racing.stop();
   }
+});
+
+test('of places that share a name the best-known answers first, and GMT+8 says it is UTC-8', () => {
+  const cases = [['san francisco', 'America/Los_Angeles'], ['geneva', 'Europe/Zurich'], ['birmingham', 'Europe/London']];
+  for (const [query, first] of cases) {
+    assert.equal(bus.b.client('shell', JSON.stringify(terms(query))).ids[0], first, query);
+    assert.equal(bus.b.client('runner', query).matches[0].id, first, query);
+  }
+  const { metas } = bus.b.client('shell', JSON.stringify(['gmt+8']));
+  const etc = metas.find((meta) => meta.id === 'Etc/GMT+8');
+  if (etc) assert.match(etc.name, /^UTC-8 \(GMT\+8\) · /, 'the zone of that name says which way it reads');
 });

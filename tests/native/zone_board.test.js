@@ -157,3 +157,44 @@ test('rows near a clock change name it as the system tz database has it', async 
     }
   });
 });
+
+test('rows name their zone as the system tz database has it at the instant shown, long names only where they agree', async () => {
+  // [zone, instant, the long name expected beside the offset: null for none]
+  const cases = [
+    ['America/Vancouver', '2026-07-15T12:00:00Z', 'Pacific Daylight Time'],
+    ['America/Vancouver', '2027-01-15T12:00:00Z', null],
+    ['America/Edmonton', '2027-01-15T12:00:00Z', null],
+    ['America/Winnipeg', '2026-07-15T12:00:00Z', 'Central Daylight Time'],
+    ['America/Chihuahua', '2026-07-15T12:00:00Z', null],
+    ['America/Ciudad_Juarez', '2026-07-15T12:00:00Z', null],
+    ['America/Coyhaique', '2026-07-15T12:00:00Z', null],
+    ['Europe/Moscow', '2010-07-15T12:00:00Z', 'Moscow Summer Time'],
+    ['Europe/London', '2026-07-15T12:00:00Z', 'British Summer Time'],
+    ['Asia/Calcutta', '2016-01-15T12:00:00Z', 'India Standard Time'],
+    ['Australia/Sydney', '2027-07-15T12:00:00Z', 'Australian Eastern Standard Time'],
+  ];
+  const oracle = (zone, instant, format) => execFileSync('date', ['-d', `@${Math.floor(Date.parse(instant) / 1000)}`, `+${format}`],
+    { env: { ...process.env, TZ: zone === 'Asia/Calcutta' ? 'Asia/Kolkata' : zone } }).toString().trim();
+  const offsetText = (z) => {
+    const minutes = Number(z.slice(1, 3)) * 60 + Number(z.slice(3, 5));
+    return `UTC${z[0] === '-' && minutes ? '-' : '+'}${Math.floor(minutes / 60)}${minutes % 60 ? ':' + String(minutes % 60).padStart(2, '0') : ''}`;
+  };
+  await withSession(desktop, async (page) => {
+    for (const [zone, instant, longName] of cases) {
+      assert.ok(await page.execute('return boardForTests.zones().includes(arguments[0])', zone), `${zone} is a row`);
+      await page.execute(`document.querySelector('.tz-row[data-id="' + arguments[0] + '"]').scrollIntoView({ block: 'center' });
+        boardForTests.setBaseTime(arguments[1])`, zone, Date.parse(instant));
+      const named = oracle(zone, instant, '%Z');
+      const offset = offsetText(oracle(zone, instant, '%z'));
+      const expected = { note: /^[A-Za-z]+$/.test(named) ? named : offset, title: longName ? `${longName} · ${offset}` : offset };
+      let shown = null;
+      for (let i = 0; i < 200; i++) {
+        shown = await page.execute(`const row = document.querySelector('.tz-row[data-id="' + arguments[0] + '"]');
+          return { note: row.querySelector('.tz-name-row .tz-note')?.textContent ?? '', title: row.title }`, zone);
+        if (shown.note === expected.note && shown.title === expected.title) break;
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+      assert.deepEqual(shown, expected, `${zone} at ${instant}`);
+    }
+  });
+});

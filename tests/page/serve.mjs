@@ -18,7 +18,7 @@ async function generatedDir() {
     if (!entry.startsWith('build')) continue;
     const dir = join(checkout, entry, 'host', 'generated', 'page');
     try {
-      const { mtimeMs } = await stat(join(dir, 'place_index.js'));
+      const { mtimeMs } = await stat(join(dir, 'core', 'place_index.js'));
       if (!newest || mtimeMs > newest.mtimeMs) newest = { dir, mtimeMs };
     } catch {
       // Not a build folder, or one that has not generated the place modules.

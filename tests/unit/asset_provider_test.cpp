@@ -23,14 +23,16 @@ std::vector<std::uint8_t> read_bytes(const fs::path &path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Every file of the page folder, and every place module the build generates, is in the compiled-in
-// table under "/" + its relative path, and Get gives back exactly the bytes on disk.
+// Every file of the page folder but its notes (.md), and every place module the build generates,
+// is in the compiled-in table under "/" + its relative path, and Get gives back exactly the bytes
+// on disk.
 TEST(asset_provider, the_compiled_table_gives_back_every_page_file) {
   std::vector<std::string> files_on_disk;
   std::map<std::string, fs::path> paths;
   for (const auto &dir : {fs::path(HORALO_PAGE_DIR), fs::path(HORALO_GENERATED_PAGE_DIR)})
     for (const auto &item : fs::recursive_directory_iterator(dir))
-      if (item.is_regular_file() && item.path().extension() != ".partial") {
+      if (item.is_regular_file() && item.path().extension() != ".partial" &&
+          item.path().extension() != ".md") {
         const auto key =
             std::string(1, '/').append(item.path().lexically_relative(dir).generic_string());
         files_on_disk.push_back(key);

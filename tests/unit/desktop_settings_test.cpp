@@ -1,6 +1,6 @@
 // What the shell makes of the desktop's published settings, and how it hands events to the page.
 
-#include "desktop_settings.h"
+#include "shell/desktop_settings.h"
 #include "page_event.h"
 
 #include <gtest/gtest.h>

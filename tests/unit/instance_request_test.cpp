@@ -1,6 +1,6 @@
 // What a later start says to the running instance, and the bus name that stands for a data folder.
 
-#include "instance_request.h"
+#include "shell/instance_request.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -69,6 +69,22 @@ TEST(instance_bus_name, is_the_identifier_for_the_usual_folder_and_differs_per_o
   for (const auto &name : {usual, first, second, shell::instance_bus_name("a.b", "", false)}) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(g_application_id_is_valid(name.c_str()));
+  }
+}
+
+TEST(instance_bus_name, the_usual_folder_is_the_xdg_default_under_home) {
+  // The instance and the launcher search both decide by it, so they agree on the bus name.
+  const struct {
+    const char *home;
+    const char *folder;
+  } cases[] = {
+      {"/home/a", "/home/a/.local/share/org.horalo.horalo"},
+      {"/home/a/", "/home/a/.local/share/org.horalo.horalo"},
+      {"/", "/.local/share/org.horalo.horalo"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.home);
+    EXPECT_EQ(shell::usual_data_folder(c.home, "org.horalo.horalo"), c.folder);
   }
 }
 

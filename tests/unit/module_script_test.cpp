@@ -98,9 +98,9 @@ TEST(module_script, the_page_modules_the_provider_runs_all_load) {
   ASSERT_FALSE(modules.empty()) << "a page module is missing from the asset table";
   auto engine = answer_engine::load(modules, failure);
   ASSERT_TRUE(engine) << failure;
-  EXPECT_EQ(engine->answer(R"([{"time":"","place":"tokyo","target":""}])", 0, "24h")
-                .rfind(R"([{"id":"Asia/Tokyo")", 0),
-            0u);
+  EXPECT_EQ(engine->answer(R"(["tokyo"])", 0, "24h").rfind(R"([{"id":"Asia/Tokyo")", 0), 0u);
+  EXPECT_EQ(
+      engine->answer(R"(["9am", "in", "tokyo"])", 0, "24h").rfind(R"([{"id":"Asia/Tokyo@)", 0), 0u);
 }
 
 } // namespace

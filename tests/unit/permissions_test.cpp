@@ -78,6 +78,7 @@ const std::vector<module_grants> k_expected{
       "start_dragging"}},
     {"desktop", 4, 4, true, {}},
     {"opener", 3, 3, false, {"open_url", "reveal_item"}},
+    {"calendar", 1, 0, true, {}},
 };
 
 std::string full_name(std::string_view module, std::string_view operation) {
@@ -181,14 +182,14 @@ TEST(page_permissions, catalogue_and_grant_table_have_the_expected_sizes) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->operations.size(), expected.operations);
     EXPECT_EQ(c->defaults.size(), expected.defaults);
-    EXPECT_EQ(c->plugin, expected.module == "opener");
+    EXPECT_EQ(c->plugin, expected.module == "opener" || expected.module == "calendar");
     std::vector<std::string_view> sorted(c->operations.begin(), c->operations.end());
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "duplicate";
   }
 
   const shell::grant_table table = horalo::make_permission_authority().table();
-  EXPECT_EQ(table.allowed.size(), 98u);
+  EXPECT_EQ(table.allowed.size(), 99u);
   EXPECT_TRUE(table.denied.empty());
   EXPECT_FALSE(table.app_defines_permissions);
   for (const shell::granted_operation &entry : table.allowed) {

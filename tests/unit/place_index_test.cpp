@@ -1,6 +1,7 @@
 #include "cities.h"
 #include "place_index.h"
 #include "tz_source.h"
+#include "zone_moves.h"
 
 #include <gtest/gtest.h>
 
@@ -132,9 +133,13 @@ Z Etc/UTC 0 - UTC
   }
   EXPECT_FALSE(source.abbreviation_at.contains("Asia/Kathmandu"))
       << "a numeric form is no abbreviation";
+  // The module carries each zone's forms over time, read from its compiled file.
+  EXPECT_TRUE(place_gen::read_zone_files("/usr/share/zoneinfo", source).empty());
   const auto module = place_gen::write_zone_abbreviations(source);
   EXPECT_EQ(module.rfind("export default {", 0), 0u) << module;
-  EXPECT_NE(module.find("\"Europe/Paris\":[60,\"CET\",120,\"CEST\"]"), std::string::npos) << module;
+  EXPECT_NE(module.find(",60,\"CET\",120,\"CEST\"]]"), std::string::npos) << module;
+  EXPECT_NE(module.find("\"Asia/Kathmandu\":[[null,330,\"\",341,\"LMT\",345,\"\"]]"), std::string::npos)
+      << "a numeric form is kept as none: " << module;
   EXPECT_NE(module.find("export const edition = \"2025b\";"), std::string::npos) << module;
 }
 
@@ -222,7 +227,7 @@ TEST(place_index, countries_cities_and_duplicate_names) {
        "[\"AE\",\"United Arab Emirates\",[3],[\"united arab emirates\",\"emirates\"]]", true},
       {"a country whose English name is not the tables' own",
        "[\"GB\",\"United Kingdom\",[7],[\"united kingdom\",\"britain uk\"]]", true},
-      {"ambiguous abbreviation keeps its zones", "[\"PST\",[0]]", true},
+      {"ambiguous abbreviation keeps its zones, with the offset it names there", "[\"PST\",[0],[-480]]", true},
       {"an offset and its zones", "[330,[4]]", true},
       {"a city in a zone reached through links", "Mumbai\\tIN\\t4\\n", true},
       {"a city of a two-zone country, in its own zone only", "San Francisco\\tUS\\t0\\n", true},
@@ -352,3 +357,123 @@ TEST(place_index, names_cannot_break_out_of_their_string) {
 }
 
 } // namespace
+
+// A zone's forms over time: an offset written another way starts a new era at that transition, the
+// footer's rule runs on from the last one, and numeric forms are kept as "" so that a later
+// abbreviation never reaches back over them.
+TEST(abbreviation_eras, a_new_form_of_an_offset_starts_an_era) {
+  zoneinfo_gen::tzif_zone zone;
+  zone.types = {{9017, false}, {10800, false}, {14400, true}, {14400, false}, {10800, false}};
+  zone.designations = {"LMT", "MSK", "MSD", "MSK", "+03"};
+  zone.transitions = {{-1688265017, 1}, {1000, 2}, {2000, 1}, {1301180400, 3}, {1414274400, 1}};
+  zone.footer = "MSK-3";
+  using era = place_gen::abbreviation_era;
+  const std::vector<era> expected = {
+      {std::nullopt, {{150, "LMT"}, {180, "MSK"}, {240, "MSD"}}},
+      {1301180400, {{240, "MSK"}, {180, "MSK"}}},
+  };
+  EXPECT_EQ(place_gen::abbreviation_eras(zone), expected);
+
+  zone.transitions.push_back({1500000000, 4});
+  zone.footer = "<+03>-3";
+  const auto eras = place_gen::abbreviation_eras(zone);
+  ASSERT_EQ(eras.size(), 3u);
+  EXPECT_EQ(eras.back(), (era{1500000000, {{180, ""}}}));
+}
+
+TEST(abbreviation_eras, the_footer_s_summer_form_joins_the_last_era) {
+  zoneinfo_gen::tzif_zone zone;
+  zone.types = {{-28378, false}, {-28800, false}};
+  zone.designations = {"LMT", "PST"};
+  zone.transitions = {{-2717640000, 1}};
+  zone.footer = "PST8PDT,M3.2.0,M11.1.0";
+  const auto eras = place_gen::abbreviation_eras(zone);
+  ASSERT_EQ(eras.size(), 1u);
+  EXPECT_EQ(eras[0].forms, (std::map<int, std::string>{{-473, "LMT"}, {-480, "PST"}, {-420, "PDT"}}));
+}
+
+// The tz database's splits after the city list was made, from the zones of one country that agree
+// from 1970 on until then; the moves settle them and put the region's cities in the new zone.
+TEST(zone_moves, a_split_after_the_list_was_made_needs_its_cities_moved) {
+  std::istringstream zone_tab("CL\t-3327-07040\tAmerica/Santiago\tmost of Chile\n"
+                              "CL\t-4534-07204\tAmerica/Coyhaique\tAysen Region\n"
+                              "CL\t-5309-07055\tAmerica/Punta_Arenas\tRegion of Magallanes\n"
+                              "MX\t+2838-10605\tAmerica/Chihuahua\tChihuahua (most areas)\n"
+                              "MX\t+3144-10629\tAmerica/Ciudad_Juarez\tChihuahua (US border - west)\n"
+                              "MX\t+2934-10425\tAmerica/Ojinaga\tChihuahua (US border - east)\n");
+  place_gen::tz_source source;
+  place_gen::read_zone_tab(zone_tab, source);
+  std::istringstream moves_text("# moves\nlist made\t2023-03-05\n"
+                                "CL\tCoyhaique\tAmerica/Santiago\tAmerica/Coyhaique\n"
+                                "CL\tPuerto Aysén\tAmerica/Santiago\tAmerica/Coyhaique\n"
+                                "CL\tNowhere\tAmerica/Santiago\tAmerica/Coyhaique\n");
+  const auto moves = place_gen::read_zone_moves(moves_text);
+  EXPECT_EQ(moves.list_made, 1677974400);
+  ASSERT_EQ(moves.moves.size(), 3u);
+
+  const auto splits = place_gen::splits_after("/usr/share/zoneinfo", source.country_zones, moves.list_made);
+  ASSERT_EQ(splits.size(), 2u) << "one pair, both ways round";
+  EXPECT_EQ(splits[0].from, "America/Coyhaique");
+  EXPECT_EQ(splits[0].to, "America/Santiago");
+  EXPECT_EQ(splits[0].at, 1742439600) << "2025-03-20 03:00 UTC, when Aysén's UTC-3 became its standard time";
+  EXPECT_TRUE(place_gen::unsettled_splits(splits, moves).empty());
+  const auto unsettled = place_gen::unsettled_splits(splits, {moves.list_made, {}});
+  ASSERT_EQ(unsettled.size(), 1u) << "a pair is one split to settle";
+  // Splits the list was made after are its own: Ciudad Juárez has its zone in the list already.
+  const auto earlier = place_gen::splits_after("/usr/share/zoneinfo", source.country_zones,
+                                               moves.list_made - 2 * 365 * 86400);
+  EXPECT_EQ(std::ranges::count_if(earlier, [](const auto &s) { return s.to == "America/Ciudad_Juarez"; }), 1);
+
+  std::vector<place_gen::city> cities = {
+      {"Coyhaique", "Coyhaique", "CL", 45787, "America/Santiago"},
+      {"Puerto Aysén", "Puerto Aysen", "CL", 16936, "America/Santiago"},
+      {"Puerto Montt", "Puerto Montt", "CL", 245902, "America/Santiago"},
+  };
+  const auto unmatched = place_gen::apply_zone_moves(cities, moves);
+  EXPECT_EQ(cities[0].zone, "America/Coyhaique");
+  EXPECT_EQ(cities[1].zone, "America/Coyhaique");
+  EXPECT_EQ(cities[2].zone, "America/Santiago");
+  ASSERT_EQ(unmatched.size(), 1u);
+  EXPECT_EQ(unmatched[0].city, "Nowhere");
+}
+
+// An abbreviation that names several offsets lists its zones by the people living on each offset,
+// then by their own people, each with the offset it names there: "IST" is India's first.
+TEST(place_index, an_abbreviation_s_zones_come_most_people_s_first) {
+  std::istringstream zi(R"(# version 2025b
+R Z 2013 ma - Mar F>=23 2 1 D
+R Z 2013 ma - O lastSu 2 0 S
+R I 1981 ma - Mar lastSu 1u 0 -
+R I 1996 ma - O lastSu 1u -1 -
+Z Asia/Kolkata 5:53:28 - LMT 1854 Jun 28
+5:30 - IST
+Z Asia/Jerusalem 2:20:54 - LMT 1880
+2 Z I%sT
+Z Europe/Dublin -0:25:21 - LMT 1880 Au 2
+1 I IST/GMT
+Z America/New_York -4:56:2 - LMT 1883 N 18 17u
+-5 - EST
+Z America/Toronto -5:17:32 - LMT 1895
+-5 - EST
+)");
+  place_gen::tz_source source;
+  place_gen::read_tzdata_zi(zi, source);
+  std::istringstream list("Dublin\tDublin\tIE\t1200000\tEurope/Dublin\n"
+                          "Jerusalem\tJerusalem\tIL\t900000\tAsia/Jerusalem\n"
+                          "Haifa\tHaifa\tIL\t500000\tAsia/Jerusalem\n"
+                          "Pune\tPune\tIN\t300000\tAsia/Kolkata\n"
+                          "Mumbai\tMumbai\tIN\t12000000\tAsia/Kolkata\n"
+                          "Toronto\tToronto\tCA\t2600000\tAmerica/Toronto\n"
+                          "New York\tNew York\tUS\t8000000\tAmerica/New_York\n");
+  const auto index = place_gen::write_place_index(source, place_gen::read_cities(list));
+  // Zones in name order: New_York 0, Toronto 1, Jerusalem 2, Kolkata 3, Dublin 4.
+  const struct {
+    const char *name;
+    const char *text;
+  } cases[] = {
+      {"offsets by their people, each beside its zones", "[\"IST\",[3,2,4],[330,120,60]]"},
+      {"one offset's zones by their own people", "[\"EST\",[0,1],[-300,-300]]"},
+  };
+  for (const auto &c : cases)
+    EXPECT_NE(index.find(c.text), std::string::npos) << c.name << "\n" << index;
+}

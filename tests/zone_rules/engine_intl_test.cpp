@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <jsc/jsc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -120,12 +121,44 @@ constexpr const char *k_zone_list_script =
     " 'Antarctica/Vostok', 'Asia/Urumqi']"
     ".map(z => new Intl.DateTimeFormat('en', {timeZone: z}).resolvedOptions().timeZone).join(' ')";
 
-TEST(web_engine_intl, lists_and_names_zones_as_without_the_file) {
+// The zones the system's database has and ICU 72 lacks; ICU lists and names every other zone as
+// it does without the file.
+constexpr const char *k_added_zones[] = {"America/Ciudad_Juarez", "America/Coyhaique"};
+
+TEST(web_engine_intl, lists_and_names_zones_as_without_the_file_and_the_zones_icu_lacks) {
   const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string command = "env -u ICU_TIMEZONE_FILES_DIR '" + self + "' --print-zone-list";
-  const std::string without = command_output(command);
+  std::string without = command_output(command);
   ASSERT_NE(without.find("Asia/Calcutta"), std::string::npos) << without;
-  EXPECT_EQ(evaluate(k_zone_list_script) + "\n", without);
+  // The zones ICU lacks come into the list in its order.
+  std::istringstream words(without.substr(0, without.find('\n')));
+  std::vector<std::string> expected;
+  for (std::string zone; words >> zone;)
+    expected.push_back(zone);
+  for (const auto *zone : k_added_zones) {
+    ASSERT_EQ(std::find(expected.begin(), expected.end(), zone), expected.end()) << zone;
+    expected.insert(std::lower_bound(expected.begin(), expected.end(), std::string(zone)), zone);
+  }
+  std::string list;
+  for (const auto &zone : expected)
+    list += (list.empty() ? "" : " ") + zone;
+  EXPECT_EQ(evaluate(k_zone_list_script) + "\n", list + without.substr(without.find('\n')));
+}
+
+TEST(web_engine_intl, the_zones_icu_lacks_show_the_system_time_under_their_own_names) {
+  std::vector<std::int64_t> instants;
+  for (int year = 2021; year <= 2027; ++year)
+    for (const int month : {1, 4, 7, 10})
+      instants.push_back(utc(year, month, 15, 12, 0));
+  for (const auto *zone : k_added_zones) {
+    EXPECT_EQ(evaluate(std::string("new Intl.DateTimeFormat('en', {timeZone: '") + zone +
+                       "'}).resolvedOptions().timeZone"),
+              zone);
+    const auto shown = engine_times(zone, instants);
+    ASSERT_EQ(shown.size(), instants.size()) << zone;
+    for (std::size_t i = 0; i < instants.size(); ++i)
+      EXPECT_EQ(shown[i], c_library_time_text(zone, instants[i])) << zone << " at " << instants[i];
+  }
 }
 
 } // namespace

@@ -262,10 +262,30 @@ TEST(system_zone_rules, are_the_rules_icu_loads) {
       << "ICU did not load " << HORALO_ZONE_RULES_DIR "/zoneinfo64.res";
 }
 
+// The zones the system's database has and ICU 72 lacks, with their regions.
+constexpr std::pair<const char *, const char *> k_added_zones[] = {{"America/Ciudad_Juarez", "MX"},
+                                                                   {"America/Coyhaique", "CL"}};
+
 TEST(system_zone_rules, keep_icu_zone_list_and_canonical_names) {
   const auto without = run_without_the_file("--print-zone-list");
   ASSERT_NE(without.find("Asia/Calcutta Asia/Calcutta"), std::string::npos) << without;
-  EXPECT_EQ(describe_zone_list(), without);
+  // Each added zone is a line of its own, canonical, a system zone, with its country's region, and
+  // one word of each canonical list; everything else is as without the file.
+  auto with = describe_zone_list();
+  for (const auto &[zone, region] : k_added_zones) {
+    const std::string line = std::string(zone) + ' ' + zone + " 1 " + region + " U_ZERO_ERROR\n";
+    const auto at = with.find(line);
+    ASSERT_NE(at, std::string::npos) << zone << " is not listed as its own zone";
+    with.erase(at, line.size());
+    for (int list = 0; list < 2; ++list) {
+      const auto word = with.find(std::string(" ") + zone + " ");
+      const auto found =
+          word != std::string::npos ? word : with.find(std::string(" ") + zone + "\n");
+      ASSERT_NE(found, std::string::npos) << zone << " is missing from a canonical list";
+      with.erase(found, std::string(zone).size() + 1);
+    }
+  }
+  EXPECT_EQ(with, without);
 }
 
 // The zones by area, each area a test of its own so that CTest can run them side by side.

@@ -1,9 +1,10 @@
-// asset_gen <page dir> <output.cpp> [<generated file>...]
+// asset_gen <page dir> <output.cpp> [<generated dir> <generated file>...]
 //
-// Compresses every file below the page folder, and each generated file given after the output
-// (keyed by its name alone), into one Brotli stream and writes a C++ source that defines
-// horalo::page_assets() over them, sorted by key, in read-only data. Each HTML file carries the
-// hashes of its inline scripts, so the page's content security policy can name them.
+// Compresses every file below the page folder but its notes (.md), and each generated file given
+// after the generated folder (keyed by its path relative to that folder), into one Brotli stream
+// and writes a C++ source that defines horalo::page_assets() over them, sorted by key, in read-only
+// data. Each HTML file carries the hashes of its inline scripts, so the page's content security
+// policy can name them.
 
 #include "inline_scripts.h"
 
@@ -139,7 +140,7 @@ int fail(const std::string &message) {
 
 int main(int argc, char **argv) {
   if (argc < 3)
-    return fail("usage: asset_gen <page dir> <output.cpp> [<generated file>...]");
+    return fail("usage: asset_gen <page dir> <output.cpp> [<generated dir> <generated file>...]");
   const fs::path page_dir = argv[1];
   const fs::path output = argv[2];
 
@@ -147,15 +148,22 @@ int main(int argc, char **argv) {
   std::vector<page_file> files;
   for (auto it = fs::recursive_directory_iterator(page_dir, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_regular_file())
+    // A folder's notes for developers (README.md) are not part of the page.
+    if (it->is_regular_file() && it->path().extension() != ".md")
       files.push_back(
           {"/" + it->path().lexically_relative(page_dir).generic_string(), it->path(), {}, {}});
   }
   if (ec)
     return fail("cannot list " + page_dir.string() + ": " + ec.message());
-  for (int i = 3; i < argc; ++i) {
-    const fs::path generated = argv[i];
-    files.push_back({"/" + generated.filename().generic_string(), generated, {}, {}});
+  if (argc > 3) {
+    const fs::path generated_dir = argv[3];
+    for (int i = 4; i < argc; ++i) {
+      const fs::path generated = argv[i];
+      const fs::path relative = generated.lexically_relative(generated_dir);
+      if (relative.empty() || *relative.begin() == "..")
+        return fail(generated.string() + " is not below " + generated_dir.string());
+      files.push_back({"/" + relative.generic_string(), generated, {}, {}});
+    }
   }
 
   std::sort(files.begin(), files.end(),

@@ -1,13 +1,17 @@
-// place_gen <zoneinfo dir> <cities.tsv> <english_names.tsv> <country_names.tsv> <output dir>
+// place_gen <zoneinfo dir> <cities.tsv> <english_names.tsv> <country_names.tsv> <zone_moves.tsv>
+//           <output dir>
 //
 // Writes the page's three generated modules into the output folder: zone_links.js (old zone names
-// to today's), zone_abbreviations.js (each zone's abbreviations by offset) and place_index.js
+// to today's), zone_abbreviations.js (each zone's abbreviations over time) and place_index.js
 // (countries, abbreviations and cities with their zones), from the
-// system's tz database and the city list and its English names kept in data/.
+// system's tz database and the city list, its English names and the cities the tz database has
+// moved since, kept in data/. Fails when the database has split a zone after the list was made and
+// the moves do not say which cities it took.
 
 #include "cities.h"
 #include "place_index.h"
 #include "tz_source.h"
+#include "zone_moves.h"
 
 #include <filesystem>
 #include <fstream>
@@ -41,17 +45,19 @@ bool write_text(const fs::path &path, const std::string &text) {
 } // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 6)
+  if (argc != 7)
     return fail("usage: place_gen <zoneinfo dir> <cities.tsv> <english_names.tsv> "
-                "<country_names.tsv> <output dir>");
+                "<country_names.tsv> <zone_moves.tsv> <output dir>");
   const fs::path zoneinfo = argv[1];
-  const fs::path output = argv[5];
+  const fs::path output = argv[6];
 
   place_gen::tz_source source;
   std::ifstream zi(zoneinfo / "tzdata.zi");
   if (!zi)
     return fail("cannot read " + (zoneinfo / "tzdata.zi").string());
   place_gen::read_tzdata_zi(zi, source);
+  for (const auto &failure : place_gen::read_zone_files(zoneinfo, source))
+    std::cerr << "place_gen: warning: " << failure << "; its abbreviations go by offset alone\n";
   for (const char *tab : {"zone1970.tab", "zone.tab"}) {
     std::ifstream in(zoneinfo / tab);
     if (!in)
@@ -69,6 +75,32 @@ int main(int argc, char **argv) {
   auto cities = place_gen::read_cities(city_list);
   if (source.links.empty() || source.country_zones.empty() || cities.empty())
     return fail("the tz database or the city list is empty");
+  std::ifstream moves_file(argv[5]);
+  if (!moves_file)
+    return fail(std::string("cannot read ") + argv[5]);
+  const auto moves = place_gen::read_zone_moves(moves_file);
+  if (moves.list_made == 0)
+    return fail(std::string("no \"list made\" day in ") + argv[5]);
+  // A city whose zone is older than a split of the database would read its old zone's clock.
+  const auto unsettled = place_gen::unsettled_splits(
+      place_gen::splits_after(zoneinfo, source.country_zones, moves.list_made), moves);
+  for (const auto &split : unsettled)
+    std::cerr << "place_gen: " << split.to << " and " << split.from
+              << " part after the city list was made; say in " << argv[5]
+              << " which cities the newer one took\n";
+  if (!unsettled.empty())
+    return fail("the city list's zones are older than splits of the tz database");
+  // An older database than the moves were written for keeps its cities where it has them.
+  auto known_moves = moves;
+  std::erase_if(known_moves.moves, [&source](const place_gen::zone_move &m) {
+    return !source.offsets.contains(m.to) && !source.links.contains(m.to);
+  });
+  const auto unmoved = place_gen::apply_zone_moves(cities, known_moves);
+  for (const auto &m : unmoved)
+    std::cerr << "place_gen: no city " << m.city << " in " << m.country << " on " << m.from
+              << " to move to " << m.to << "\n";
+  if (!unmoved.empty())
+    return fail(std::string("moves without their city in ") + argv[5]);
   std::ifstream english(argv[3]);
   if (!english)
     return fail(std::string("cannot read ") + argv[3]);

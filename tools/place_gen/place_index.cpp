@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -82,6 +83,22 @@ std::string json_indices(const std::set<std::string> &zones, const zone_table &t
   return out + "]";
 }
 
+// The offset (minutes east) the zone writes `name` at: where its rules in force today do, else
+// where it last did.
+std::optional<int> offset_named(const tz_source &source, const std::string &zone,
+                                const std::string &name) {
+  if (const auto today = source.abbreviation_at.find(zone); today != source.abbreviation_at.end())
+    for (const auto &[minutes, form] : today->second)
+      if (form == name)
+        return minutes;
+  if (const auto eras = source.eras.find(zone); eras != source.eras.end())
+    for (auto era = eras->second.rbegin(); era != eras->second.rend(); ++era)
+      for (const auto &[minutes, form] : era->forms)
+        if (form == name)
+          return minutes;
+  return std::nullopt;
+}
+
 } // namespace
 
 std::string write_zone_links(const tz_source &source) {
@@ -98,12 +115,15 @@ std::string write_zone_links(const tz_source &source) {
 std::string write_zone_abbreviations(const tz_source &source) {
   std::string out = "export default {";
   bool first = true;
-  for (const auto &[zone, forms] : source.abbreviation_at) {
-    std::string pairs;
-    for (const auto &[minutes, form] : forms)
-      pairs += (pairs.empty() ? "" : ",") + std::to_string(minutes) + "," +
-               literal(form);
-    out += (first ? "\n" : ",\n") + literal(zone) + ":[" + pairs + "]";
+  for (const auto &[zone, eras] : source.eras) {
+    std::string list;
+    for (const auto &era : eras) {
+      std::string one = era.from ? std::to_string(*era.from) : "null";
+      for (const auto &[minutes, form] : era.forms)
+        one += "," + std::to_string(minutes) + "," + literal(form);
+      list += (list.empty() ? "[" : ",[") + one + "]";
+    }
+    out += (first ? "\n" : ",\n") + literal(zone) + ":[" + list + "]";
     first = false;
   }
   out += "\n};\n";
@@ -181,11 +201,38 @@ std::string write_place_index(const tz_source &source, std::vector<city> cities,
            json_indices(zones, table) + "," + key_list + "]]";
     first = false;
   }
+  // An abbreviation names an offset, and some name several (IST: India, Ireland, Israel): its zones
+  // come in the order of the offsets by the people who live on them, then by their own people,
+  // each beside the offset it names there.
+  std::map<std::string, std::int64_t> people;
+  for (const auto &c : cities)
+    people[c.zone] += c.population;
   out += "],\n\"abbreviations\":[";
   first = true;
   for (const auto &[name, zones] : abbreviations) {
-    out += (first ? "\n[" : ",\n[") + literal(name) + "," +
-           json_indices(zones, table) + "]";
+    std::vector<std::pair<std::string, int>> named;
+    std::map<int, std::int64_t> by_offset;
+    for (const auto &zone : zones)
+      if (const auto minutes = offset_named(source, zone, name)) {
+        named.emplace_back(zone, *minutes);
+        by_offset[*minutes] += people[zone];
+      }
+    std::stable_sort(named.begin(), named.end(), [&](const auto &a, const auto &b) {
+      if (a.second != b.second && by_offset[a.second] != by_offset[b.second])
+        return by_offset[a.second] > by_offset[b.second];
+      if (a.second != b.second)
+        return a.second < b.second;
+      return people[a.first] > people[b.first];
+    });
+    std::string numbers = "[";
+    std::string minutes = "[";
+    for (const auto &[zone, offset] : named) {
+      numbers += (numbers.size() > 1 ? "," : "") + std::to_string(table[zone]);
+      minutes += (minutes.size() > 1 ? "," : "") + std::to_string(offset);
+    }
+    if (named.empty())
+      continue;
+    out += (first ? "\n[" : ",\n[") + literal(name) + "," + numbers + "]," + minutes + "]]";
     first = false;
   }
   out += "],\n\"offsets\":[";

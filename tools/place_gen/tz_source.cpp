@@ -1,5 +1,7 @@
 #include "tz_source.h"
 
+#include "abbreviation_eras.h"
+
 #include <tz_edition.h>
 
 #include <algorithm>
@@ -77,13 +79,6 @@ int minutes_of(std::string_view text) {
 bool is_amount(const std::string &text) {
   const auto first = text.find_first_not_of('-');
   return first != std::string::npos && std::isdigit(static_cast<unsigned char>(text[first]));
-}
-
-// Abbreviations people type: letters only (ChST keeps its case), never numeric forms like +0530.
-bool is_typed_abbreviation(std::string_view text) {
-  return text.size() >= 2 && text.size() <= 6 && std::all_of(text.begin(), text.end(), [](char c) {
-           return std::isalpha(static_cast<unsigned char>(c)) != 0;
-         });
 }
 
 // The rules in force today: those running to the end of time, or to this tz release's year and
@@ -211,6 +206,25 @@ void read_tzdata_zi(std::istream &in, tz_source &source) {
     }
     source.links[name] = end;
   }
+}
+
+std::vector<std::string> read_zone_files(const std::filesystem::path &zoneinfo, tz_source &source) {
+  std::vector<std::string> failed;
+  for (const auto &[zone, offsets] : source.offsets) {
+    const auto file = zoneinfo_gen::read_tzif(zoneinfo / zone);
+    if (!file) {
+      failed.push_back(zone + ": " + file.failure().message);
+      continue;
+    }
+    auto eras = abbreviation_eras(file.value());
+    // A zone that never had a typed abbreviation goes by its offsets alone.
+    const bool typed = std::ranges::any_of(eras, [](const abbreviation_era &era) {
+      return std::ranges::any_of(era.forms, [](const auto &form) { return !form.second.empty(); });
+    });
+    if (typed)
+      source.eras[zone] = std::move(eras);
+  }
+  return failed;
 }
 
 void read_zone_tab(std::istream &in, tz_source &source) {

@@ -2,8 +2,9 @@
 //
 // Writes <output dir>/zoneinfo64.res: ICU's zoneinfo64 resource with every zone that has a
 // compiled file below the zoneinfo folder rebuilt from that file, and the folder's tz edition as
-// "TZVersion". ICU's own zone list and regions are kept as they are, and so are its links unless
-// the system's files for a link and its target differ since 1970. With --if-newer nothing is
+// "TZVersion". ICU's own zones and regions are kept as they are, and so are its links unless the
+// system's files for a link and its target differ since 1970; zones of the system's database that
+// ICU lacks are added. With --if-newer nothing is
 // written unless the folder's edition is newer than both the file already there and ICU's own.
 
 #include "resource.h"
@@ -135,6 +136,8 @@ int main(int argc, char **argv) {
 
   for (const auto &zone : report.unlinked)
     std::cout << "zoneinfo_gen: " << zone << " differs from the zone ICU links it to\n";
+  for (const auto &zone : report.added)
+    std::cout << "zoneinfo_gen: " << zone << " added; ICU's list lacks it\n";
   for (const auto &failure : report.failed)
     std::cerr << "zoneinfo_gen: warning: " << failure << "; keeping ICU's data\n";
   std::cout << "zoneinfo64 " << version.value() << ": " << report.converted << " zones from "

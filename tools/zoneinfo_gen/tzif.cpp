@@ -108,13 +108,21 @@ shell::result<tzif_zone> parse_tzif(std::span<const unsigned char> bytes) {
       return shell::error{"transitions are not in ascending order"};
   }
   zone.types.resize(static_cast<std::size_t>(h.typecnt));
+  std::vector<std::size_t> designation_at;
   for (auto &type : zone.types) {
     const auto utoff = static_cast<std::int32_t>(static_cast<std::uint32_t>(in.u32()));
     const auto isdst = in.u8();
-    in.skip(1); // designation index
+    designation_at.push_back(static_cast<std::size_t>(in.u8()));
     if (utoff < k_min_utoff || utoff > k_max_utoff || isdst > 1)
       return shell::error{"a type has an impossible offset or flag"};
     type = {utoff, isdst == 1};
+  }
+  const auto chars = in.rest().first(static_cast<std::size_t>(h.charcnt));
+  for (const auto at : designation_at) {
+    if (at >= chars.size())
+      return shell::error{"a type's designation lies outside the file's designations"};
+    const auto end = std::find(chars.begin() + static_cast<std::ptrdiff_t>(at), chars.end(), '\0');
+    zone.designations.emplace_back(chars.begin() + static_cast<std::ptrdiff_t>(at), end);
   }
   in.skip(h.charcnt + h.isstdcnt + h.isutcnt);
 

@@ -30,6 +30,8 @@ struct tzif_transition {
 struct tzif_zone {
   std::vector<tzif_transition> transitions;
   std::vector<tzif_type> types;
+  // Each type's designation ("PST", "-03"), beside its type.
+  std::vector<std::string> designations;
   std::string footer;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <set>
@@ -40,6 +41,9 @@ resource string_resource(std::string_view text) {
   r.text.assign(text.begin(), text.end());
   return r;
 }
+
+// Zone names are ASCII.
+std::u16string to_u16(std::string_view text) { return {text.begin(), text.end()}; }
 
 // Transitions outside 32 bits go into pairs of (high, low) halves, the low half stored as a
 // signed integer.
@@ -151,14 +155,53 @@ public:
       : m_names(*icu.find("Names")), m_zones(*icu.find("Zones")), m_dir(zoneinfo_dir),
         m_report(report), m_rules(rule_names_of(*icu.find("Rules"))) {}
 
-  resource zones() {
+  void zones() {
     for (std::size_t i = 0; i < m_zones.children.size(); ++i)
       if (m_zones.children[i].second.type == resource::kind::table)
         convert_table(i);
     for (std::size_t i = 0; i < m_zones.children.size(); ++i)
       if (m_zones.children[i].second.type == resource::kind::integer)
         check_link(i);
-    return m_zones;
+  }
+
+  resource take_zones() { return std::move(m_zones); }
+
+  // Zones the system's database has and ICU's list lacks (a region split off since ICU's data was
+  // made), put into the sorted list with their data, the region of their country and every index
+  // after them moved on by one.
+  void add_missing(const std::vector<std::pair<std::string, std::string>> &system_zones,
+                   resource &names, resource &regions) {
+    for (const auto &[zone, region] : system_zones) {
+      const auto key = to_u16(zone);
+      const auto at = std::lower_bound(names.children.begin(), names.children.end(), key,
+                                       [](const auto &entry, const std::u16string &wanted) {
+                                         return entry.second.text < wanted;
+                                       });
+      if (at != names.children.end() && at->second.text == key)
+        continue;
+      const auto file = file_of(zone);
+      if (!file)
+        continue;
+      const auto converted = convert(*file);
+      if (!converted) {
+        m_report.failed.push_back(zone + ": " + converted.failure().message);
+        continue;
+      }
+      const auto index = static_cast<std::int32_t>(at - names.children.begin());
+      for (auto &[key_text, entry] : m_zones.children) {
+        if (entry.type == resource::kind::integer && entry.integer >= index)
+          ++entry.integer;
+        if (auto *links = entry.find("links"))
+          for (auto &link : links->ints)
+            if (link >= index)
+              ++link;
+      }
+      names.children.insert(at, {"", string_resource(zone)});
+      regions.children.insert(regions.children.begin() + index, {"", string_resource(region)});
+      m_zones.children.insert(m_zones.children.begin() + index,
+                              {"", zone_table(converted.value(), nullptr, m_rules)});
+      m_report.added.push_back(zone);
+    }
   }
 
   resource rules(const resource &icu_rules) const {
@@ -263,6 +306,40 @@ private:
   std::set<std::string> m_kept_rules;
 };
 
+// The database's zones (its tzdata.zi's zone lines), each with the region of the first country
+// zone.tab gives it, or "001" (the world) where none.
+std::vector<std::pair<std::string, std::string>> system_zones(const std::filesystem::path &dir) {
+  std::map<std::string, std::string> regions;
+  std::ifstream tab(dir / "zone.tab");
+  for (std::string line; std::getline(tab, line);) {
+    if (line.empty() || line.front() == '#')
+      continue;
+    const auto first = line.find('\t');
+    const auto second = first == std::string::npos ? first : line.find('\t', first + 1);
+    if (first != 2 || second == std::string::npos)
+      continue;
+    const auto end = line.find_first_of("\t\r", second + 1);
+    regions.emplace(line.substr(second + 1, end == std::string::npos ? end : end - second - 1),
+                    line.substr(0, 2));
+  }
+  std::vector<std::pair<std::string, std::string>> zones;
+  std::ifstream zi(dir / "tzdata.zi");
+  for (std::string line; std::getline(zi, line);) {
+    if (line.rfind("Z ", 0) != 0)
+      continue;
+    const auto end = line.find_first_of(" \t", 2);
+    const auto zone = line.substr(2, end == std::string::npos ? end : end - 2);
+    if (!plain_zone_name(zone) || !std::all_of(zone.begin(), zone.end(), [](char c) {
+          return std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '_' || c == '-' ||
+                 c == '+';
+        }))
+      continue;
+    const auto region = regions.find(zone);
+    zones.emplace_back(zone, region == regions.end() ? "001" : region->second);
+  }
+  return zones;
+}
+
 } // namespace
 
 shell::result<resource> rebuild_zoneinfo64(const resource &icu,
@@ -275,13 +352,24 @@ shell::result<resource> rebuild_zoneinfo64(const resource &icu,
       names->children.size() != icu_zones->children.size())
     return shell::error{"ICU's zoneinfo64 lacks its Names, Zones, Rules or TZVersion"};
 
+  const resource *icu_regions = icu.find("Regions");
+  if (!icu_regions || icu_regions->children.size() != names->children.size())
+    return shell::error{"ICU's zoneinfo64 lacks a region for each zone"};
   converter convert(icu, zoneinfo_dir, report);
-  auto zones = convert.zones();
+  convert.zones();
+  resource all_names = *names;
+  resource regions = *icu_regions;
+  convert.add_missing(system_zones(zoneinfo_dir), all_names, regions);
+  auto zones = convert.take_zones();
   resource out;
   out.type = resource::kind::table;
   for (const auto &[key, child] : icu.children) {
     if (key == "Zones")
       out.children.emplace_back(key, std::move(zones));
+    else if (key == "Names")
+      out.children.emplace_back(key, std::move(all_names));
+    else if (key == "Regions")
+      out.children.emplace_back(key, std::move(regions));
     else if (key == "Rules")
       out.children.emplace_back(key, convert.rules(*icu_rules));
     else if (key == "TZVersion")

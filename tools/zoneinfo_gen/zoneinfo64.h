@@ -18,12 +18,14 @@ struct conversion_report {
   std::vector<std::string> unlinked; // links whose own file differs from their target's
   std::vector<std::string> without_file;
   std::vector<std::string> failed; // "<zone>: <reason>"
+  std::vector<std::string> added;  // zones of the system's database that ICU's list lacked
 };
 
 // ICU's zoneinfo64 bundle with every zone that has a file below `zoneinfo_dir` rebuilt from it.
-// The zone list, its order and the regions stay ICU's, and so do the links, except for a link
-// whose own file has come to differ from its target's since 1970: it gets its own data. Zones
-// without a readable, convertible file keep ICU's data.
+// ICU's zones, their order and regions stay ICU's, and so do the links, except for a link whose
+// own file has come to differ from its target's since 1970: it gets its own data. Zones without a
+// readable, convertible file keep ICU's data. Zones of the folder's tzdata.zi that ICU lacks are
+// added to the list in its order, with the region zone.tab gives them.
 shell::result<resource> rebuild_zoneinfo64(const resource &icu,
                                            const std::filesystem::path &zoneinfo_dir,
                                            const std::string &version, conversion_report &report);

@@ -224,10 +224,13 @@ inline constexpr std::array<scope_permission, 1> k_opener_scopes{
 inline constexpr std::array<std::string_view, 3> k_opener_defaults{
     "opener:allow:open_url", "opener:allow:reveal_item", "opener:scope:default_urls"};
 
+// An event handed to the desktop's calendar; granted only where an application names it.
+inline constexpr std::array<std::string_view, 1> k_calendar_operations{"add_event"};
+
 } // namespace catalogues
 
-// Every catalogue the shell knows: its ten modules, then the opener plug-in.
-inline constexpr std::array<catalogue, 11> k_catalogues{
+// Every catalogue the shell knows: its ten modules, then the opener and calendar plug-ins.
+inline constexpr std::array<catalogue, 12> k_catalogues{
     catalogue{"app", false, catalogues::k_app_operations, catalogues::k_app_defaults},
     catalogue{"event", false, catalogues::k_event_operations, catalogues::k_event_defaults},
     catalogue{"image", false, catalogues::k_image_operations, catalogues::k_image_defaults},
@@ -241,6 +244,7 @@ inline constexpr std::array<catalogue, 11> k_catalogues{
     catalogue{"desktop", false, catalogues::k_desktop_operations, catalogues::k_desktop_defaults},
     catalogue{"opener", true, catalogues::k_opener_operations, catalogues::k_opener_defaults,
               catalogues::k_opener_scopes},
+    catalogue{"calendar", true, catalogues::k_calendar_operations, {}},
 };
 
 // The catalogue with this name, or nullptr.

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace shell {
@@ -32,5 +33,10 @@ public:
 
 // Opens URLs with the system's default handler and reveals files in the file manager.
 std::unique_ptr<plugin> make_opener_plugin();
+
+// Hands events to the desktop's calendar: each one written to a new file that only the user can
+// read, in `folder_name` under the runtime folder, and opened with the handler of text/calendar.
+// `product` is the calendar object's PRODID.
+std::unique_ptr<plugin> make_calendar_plugin(std::string product, std::string folder_name);
 
 } // namespace shell

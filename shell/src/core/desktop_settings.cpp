@@ -1,4 +1,4 @@
-#include "desktop_settings.h"
+#include "shell/desktop_settings.h"
 
 namespace shell {
 

@@ -1,5 +1,6 @@
-#include "instance_request.h"
+#include "shell/instance_request.h"
 
+#include "time_zone_name.h"
 #include "utf8.h"
 
 #include <cmath>
@@ -24,15 +25,7 @@ constexpr std::string_view k_show_verb = "show ";
 // Date's own range.
 constexpr double k_max_instant = 8.64e15;
 
-bool usable_place(std::string_view place) {
-  if (place.size() > k_max_launcher_place)
-    return false;
-  for (const char c : place)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-          c == '-' || c == '+' || c == '/'))
-      return false;
-  return true;
-}
+bool usable_place(std::string_view place) { return place.empty() || is_zone_name(place); }
 
 // Printable text: no C0 or C1 controls, no line or paragraph separators.
 bool usable_search(std::string_view search) {
@@ -79,6 +72,16 @@ std::string instance_bus_name(std::string_view identifier, std::string_view data
   for (int shift = 60; shift >= 0; shift -= 4)
     name += digits[(hash >> shift) & 0xf];
   return name;
+}
+
+std::string usual_data_folder(std::string_view home, std::string_view identifier) {
+  std::string folder(home);
+  if (!folder.ends_with('/'))
+    folder += '/';
+  folder += input_limits::k_usual_data_home;
+  folder += '/';
+  folder += identifier;
+  return folder;
 }
 
 std::string present_request(std::string_view startup_id) {

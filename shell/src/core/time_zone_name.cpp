@@ -1,15 +1,16 @@
 #include "time_zone_name.h"
 
-#include <cctype>
-
 namespace shell {
 namespace {
 
 constexpr std::string_view k_zoneinfo = "zoneinfo/";
-constexpr int k_max_segments = 4;
+
+bool is_letter(char c) {
+  return input_limits::k_zone_name_letters.find(c) != std::string_view::npos;
+}
 
 bool is_segment_char(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '+';
+  return is_letter(c) || input_limits::k_zone_name_others.find(c) != std::string_view::npos;
 }
 
 } // namespace
@@ -29,7 +30,7 @@ bool is_zone_name(std::string_view name) {
     if (!is_segment_char(c))
       return false;
     if (segment_start) {
-      if (!std::isalpha(static_cast<unsigned char>(c)) || ++segments > k_max_segments)
+      if (!is_letter(c) || ++segments > input_limits::k_zone_name_max_segments)
         return false;
       segment_start = false;
     }

@@ -1,14 +1,14 @@
 #include "bridge_script.h"
+#include "data_folders.h"
 #include "gtk_automation.h"
-#include "gtk_data_folders.h"
-#include "gtk_launch.h"
 #include "gtk_modules.h"
 #include "gtk_runtime.h"
 #include "gtk_sandbox.h"
 #include "gtk_scheme.h"
 #include "gtk_window.h"
-#include "instance_request.h"
+#include "instance_claim.h"
 #include "shell/app.h"
+#include "shell/instance_request.h"
 #include "shell/page_scripts.h"
 
 #include <gtk/gtk.h>
@@ -25,8 +25,8 @@ constexpr std::string_view k_engine_channel =
     "const engineChannel = window.webkit && window.webkit.messageHandlers &&\n"
     "  window.webkit.messageHandlers.skiff;\n";
 
-gtk::gobject_ptr<WebKitWebContext> make_web_context(const gtk::data_folders &folders) {
-  gtk::gobject_ptr<WebKitWebsiteDataManager> store(
+gobject_ptr<WebKitWebContext> make_web_context(const data_folders &folders) {
+  gobject_ptr<WebKitWebsiteDataManager> store(
       webkit_website_data_manager_new("base-data-directory", folders.data.c_str(),
                                       "base-cache-directory", folders.cache.c_str(), nullptr));
   WebKitWebContext *context = webkit_web_context_new_with_website_data_manager(store.get());
@@ -37,7 +37,7 @@ gtk::gobject_ptr<WebKitWebContext> make_web_context(const gtk::data_folders &fol
   // takes this from our environment when it starts. A setting the user made stays.
   g_setenv("JSC_useJIT", "false", FALSE);
   gtk::enable_web_sandbox(context);
-  return gtk::gobject_ptr<WebKitWebContext>(context);
+  return gobject_ptr<WebKitWebContext>(context);
 }
 
 void present_windows(const std::string &startup_id) {
@@ -71,9 +71,9 @@ void set_default_icon(const rgba_image &icon) {
   if (icon.pixels.size() != static_cast<std::size_t>(icon.width) * icon.height * 4)
     return;
   // The pixels stay in the executable's read-only data; the pixbuf only points at them.
-  gtk::gobject_ptr<GdkPixbuf> pixbuf(
-      gdk_pixbuf_new_from_data(icon.pixels.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
-                               icon.height, icon.width * 4, nullptr, nullptr));
+  gobject_ptr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_data(icon.pixels.data(), GDK_COLORSPACE_RGB,
+                                                         TRUE, 8, icon.width, icon.height,
+                                                         icon.width * 4, nullptr, nullptr));
   gtk_window_set_default_icon(pixbuf.get());
 }
 
@@ -126,7 +126,7 @@ result<app> app_builder::build(app_context context, claimed_instance claim) {
   g_set_prgname(identifier.c_str());
 
   auto runtime = std::make_unique<app_runtime>(std::move(context));
-  auto folders = gtk::make_data_folders(identifier);
+  auto folders = make_data_folders(identifier);
   if (!folders)
     return folders.failure();
   // A later start only hands over to the running instance, which presents its own windows: it
@@ -135,18 +135,19 @@ result<app> app_builder::build(app_context context, claimed_instance claim) {
   // program from opening its window.
   if (!claim && runtime->context.config.single_instance && !gtk::automation_requested()) {
     claim.reset(new instance_claim);
-    auto role = gtk::claim_instance(claim->guard, identifier, folders.value().data,
-                                    folders.value().data_handle, gtk::launch_startup_id());
+    auto role = claim_instance(claim->guard, identifier, folders.value().data,
+                               folders.value().data_handle, launch_startup_id());
     if (!role)
       return role.failure();
-    if (role.value() == gtk::instance_role::presented) {
+    if (role.value() == instance_role::presented) {
       runtime->presented_elsewhere = true;
       return app(std::move(runtime));
     }
   }
   if (claim) {
     claim->guard.present = present_windows;
-    claim->guard.on_launcher_request = [app_state = runtime.get()](const launcher_request &request) {
+    claim->guard.on_launcher_request = [app_state =
+                                            runtime.get()](const launcher_request &request) {
       gtk::send_launcher_request(*app_state, request);
     };
   }

@@ -1,5 +1,5 @@
 #include "gtk_color_scheme.h"
-#include "gtk_handles.h"
+#include "shell/gio_handles.h"
 
 #include <gtk/gtk.h>
 

@@ -1,6 +1,6 @@
 #include "call_args.h"
-#include "gtk_engine_options.h"
-#include "gtk_handles.h"
+#include "shell/engine_options.h"
+#include "shell/gio_handles.h"
 #include "shell/page_scripts.h"
 #include "shell/plugin.h"
 
@@ -16,21 +16,18 @@
 namespace shell {
 namespace {
 
-using gtk::gchar_ptr;
-using gtk::gobject_ptr;
-
 // The file manager may have to start first; a desktop without one answers at once.
 constexpr int k_file_manager_timeout_ms = 5000;
 
 void launch_uri(const std::string &uri, responder &reply) {
   gobject_ptr<GAppLaunchContext> context(g_app_launch_context_new());
-  gtk::restore_engine_options(context.get());
+  restore_engine_options(context.get());
   GError *raw = nullptr;
   if (g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &raw)) {
     reply.resolve(nullptr);
     return;
   }
-  gtk::gerror_ptr failure(raw);
+  gerror_ptr failure(raw);
   reply.reject("cannot open " + uri + ": " + failure->message);
 }
 

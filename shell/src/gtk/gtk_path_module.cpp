@@ -1,5 +1,5 @@
 #include "call_args.h"
-#include "gtk_handles.h"
+#include "shell/gio_handles.h"
 #include "gtk_modules.h"
 #include "path_ops.h"
 

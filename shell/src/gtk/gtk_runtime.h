@@ -1,15 +1,15 @@
 #pragma once
 
-#include "gtk_clock_watch.h"
+#include "clock_watch.h"
 #include "gtk_color_scheme.h"
-#include "gtk_desktop_settings.h"
-#include "gtk_handles.h"
-#include "gtk_single_instance.h"
-#include "gtk_time_zone.h"
 #include "shell/app_context.h"
 #include "shell/commands.h"
+#include "shell/desktop_settings_watch.h"
+#include "shell/gio_handles.h"
 #include "shell/launch.h"
 #include "shell/plugin.h"
+#include "single_instance.h"
+#include "time_zone.h"
 
 #include <webkit2/webkit2.h>
 
@@ -29,11 +29,11 @@ struct app_runtime {
   app_context context;
   command_handler commands;
   std::vector<std::unique_ptr<plugin>> plugins;
-  gtk::gobject_ptr<WebKitWebContext> web_context;
-  gtk::desktop_settings desktop;
+  gobject_ptr<WebKitWebContext> web_context;
+  desktop_settings desktop;
   gtk::color_scheme_setter color_scheme;
-  gtk::time_zone_watch time_zone;
-  gtk::clock_set_watch clock_sets;
+  time_zone_watch time_zone;
+  clock_set_watch clock_sets;
   std::vector<gtk::view_state *> views; // every live web view, for events sent to the pages
   std::string bridge_script; // the bridge with every plug-in's addition, as one user script
   std::string page_key;      // new for every run; only the bridge in our top documents holds it

@@ -1,6 +1,6 @@
 #include "gtk_sandbox.h"
 
-#include "gtk_handles.h"
+#include "shell/gio_handles.h"
 
 #include <cstdio>
 #include <optional>

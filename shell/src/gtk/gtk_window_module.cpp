@@ -1,4 +1,4 @@
-#include "gtk_handles.h"
+#include "shell/gio_handles.h"
 #include "gtk_modules.h"
 
 #include <nlohmann/json.hpp>

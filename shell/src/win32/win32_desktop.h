@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop_settings.h"
+#include "shell/desktop_settings.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "desktop_settings.h"
+#include "shell/desktop_settings.h"
 #include "shell/app_context.h"
 #include "shell/commands.h"
 #include "shell/launch.h"

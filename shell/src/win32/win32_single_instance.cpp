@@ -1,6 +1,6 @@
 #include "win32_single_instance.h"
 
-#include "instance_request.h"
+#include "shell/instance_request.h"
 #include "win32_text.h"
 
 namespace shell::win32 {

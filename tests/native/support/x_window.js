@@ -48,7 +48,15 @@ function windowImage(env, id) {
     const at = start + y * bytesPerLine + x * 4;
     return (littleEndian ? image.readUInt32LE(at) : image.readUInt32BE(at)) & 0xffffff;
   };
-  return { width, height, pixel };
+  // The whole image as rows of red, green and blue bytes.
+  const rgb = () => {
+    const bytes = Buffer.alloc(width * height * 3);
+    for (let y = 0; y < height; y++) {
+      for (let x = 0; x < width; x++) bytes.writeUIntBE(pixel(x, y), (y * width + x) * 3, 3);
+    }
+    return bytes;
+  };
+  return { width, height, pixel, rgb };
 }
 
 // Whether the lower part of the window, where the zone list sits, shows more than one colour:
@@ -74,4 +82,4 @@ function pixelsAround(env, id, { x, y }, radius) {
   return values.join(',');
 }
 
-module.exports = { findWindows, geometry, property, netWmState, requestClose, listDrawn, pixelsAround, x };
+module.exports = { findWindows, geometry, property, netWmState, requestClose, windowImage, listDrawn, pixelsAround, x };

@@ -40,7 +40,7 @@ for (const colorScheme of ['light', 'dark']) {
     test.use({ colorScheme, permissions: ['clipboard-read', 'clipboard-write'] });
 
     test('no serious accessibility faults on the board, in the menu, the dialogs, a floating window, an empty search or the planner', async ({ page }) => {
-      // Seven full scans of the page.
+      // Eight full scans of the page.
       test.slow();
       await openFullBoard(page, {
         at: AT, bridge: true, init: fewZones,
@@ -63,6 +63,10 @@ for (const colorScheme of ['light', 'dark']) {
           await expect(page.locator('#rename-overlay')).toBeHidden();
           await page.locator('#search-input').fill('zzz');
           await expect(page.locator('#no-results-state')).toBeVisible();
+        }],
+        ['a time and a place searched, with the answer line', async () => {
+          await page.locator('#search-input').fill('9am tokyo');
+          await expect(page.locator('#search-answer')).toBeVisible();
         }],
         ['a time being typed', async () => {
           await page.locator('#drag-area').focus();

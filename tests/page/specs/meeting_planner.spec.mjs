@@ -1,4 +1,5 @@
 import { test, expect } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
 import {
   openBoard, tzDate, nextFrames, baseTime, listedZone, collectPageErrors, rowId, showRow,
 } from './helpers.mjs';
@@ -258,7 +259,7 @@ test('the planner loads only when first opened, and 50 pins keep the board worki
   await page.evaluate((pins) => localStorage.setItem('velto-pinned', JSON.stringify(pins)), zones);
   await page.reload();
   await expect(page.locator('.tz-row').first()).toBeAttached();
-  const loaded = () => requested.includes('/meeting_planner.js');
+  const loaded = () => requested.includes('/features/meeting_planner.js');
   expect(loaded(), 'start-up leaves the planner out').toBe(false);
   await openPlanner(page);
   expect(loaded()).toBe(true);
@@ -267,4 +268,74 @@ test('the planner loads only when first opened, and 50 pins keep the board worki
   await nextFrames(page);
   expect(await baseTime(page)).toBe(LONDON_MIDNIGHT + 3 * HOUR);
   expect(errors).toEqual([]);
+});
+
+// Whether each minute of London's day from `midnight` is in working hours (09:00-17:00, Monday to
+// Friday) on `zone`'s clock, read from date(1) in one call per zone.
+function workingMinutes(zone, midnight, minutes) {
+  const input = Array.from({ length: minutes }, (_, i) => `@${(midnight + i * 60000) / 1000}`).join('\n');
+  const walls = execFileSync('date', ['-f', '-', '+%u %H %M'], { input, env: { TZ: zone, LC_ALL: 'C', PATH: process.env.PATH } })
+    .toString().trim().split('\n');
+  return walls.map((wall) => {
+    const [weekday, hour, minute] = wall.split(' ').map(Number);
+    const of = hour * 60 + minute;
+    return weekday <= 5 && of >= 540 && of < 1020;
+  });
+}
+
+test.describe('the overlap to the minute, checked minute by minute against the tz database', () => {
+  const hhmm = (minute) => `${String(Math.floor(minute / 60) % 24).padStart(2, '0')}:${String(minute % 60).padStart(2, '0')}`;
+  // [case, pins, the caption the issue's readers gave]; every zone's day in these cases is a weekday
+  // in every country's week.
+  const cases = [
+    ['London with Kolkata', ['Asia/Kolkata'], 'Everyone is working 09:00-11:30'],
+    ['London, St John\'s and Tehran', ['America/St_Johns', 'Asia/Tehran'], 'Everyone is working 12:30-13:30'],
+    ['London with Kathmandu, a quarter-hour zone', ['Asia/Kathmandu'], 'Everyone is working 09:00-11:15'],
+    ['London with Adelaide, who never overlap', ['Australia/Adelaide'], 'No hour suits everyone; 00:00-06:30, 09:00-17:00, 22:30-00:00 suit 1 of 2'],
+  ];
+  for (const [name, pins, words] of cases) {
+    test(name, async ({ page }) => {
+      // London's Tuesday 17 December 2024 has 1440 minutes on UTC's clock.
+      const counts = Array(1440).fill(0);
+      for (const zone of ['Europe/London', ...pins]) {
+        workingMinutes(zone, LONDON_MIDNIGHT, 1440).forEach((works, minute) => { counts[minute] += works ? 1 : 0; });
+      }
+      const best = Math.max(...counts);
+      const runs = [];
+      counts.forEach((count, minute) => {
+        if (count !== best) return;
+        if (runs.length > 0 && runs[runs.length - 1][1] === minute) runs[runs.length - 1][1] = minute + 1;
+        else runs.push([minute, minute + 1]);
+      });
+      const spans = runs.map(([from, to]) => `${hhmm(from)}-${hhmm(to)}`).join(', ');
+      const lines = pins.length + 1;
+      const oracle = best === lines ? `Everyone is working ${spans}`
+        : `No hour suits everyone; ${spans} ${runs.length > 1 ? 'suit' : 'suits'} ${best} of ${lines}`;
+      expect(oracle, 'the tz database agrees with the case').toBe(words);
+
+      await openBoard(page, { at: AT, storage: { 'velto-pinned': JSON.stringify(pins) } });
+      await openPlanner(page);
+      await expect(caption(page)).toHaveText(words);
+      // The grid keeps hours: a column is marked where any of its minutes suits everyone.
+      const marked = [...Array(24).keys()].filter((column) => best === lines &&
+        counts.slice(column * 60, column * 60 + 60).some((count) => count === lines));
+      expect(await markedColumns(page, 'is-overlap')).toEqual(marked);
+    });
+  }
+});
+
+test('Page Down and Page Up mark the new day\'s base column, one chosen cell per line', async ({ page }) => {
+  await openBoard(page, { at: AT, storage: { 'velto-pinned': '["America/New_York","Asia/Tokyo"]' } });
+  await openPlanner(page);
+  await expect(page.locator('#planner-grid [aria-selected="true"]')).toHaveCount(3);
+  // [key, the base instant's day afterwards]
+  for (const [key, date] of [['PageDown', 'Wednesday 18 Dec'], ['PageDown', 'Thursday 19 Dec'], ['PageUp', 'Wednesday 18 Dec']]) {
+    await page.keyboard.press(key);
+    await nextFrames(page);
+    await expect(page.locator('#main-date')).toHaveText(date);
+    expect(await markedColumns(page, 'is-base'), `${key}: the base instant is in the 15:00 column`).toEqual([15]);
+    const chosen = await page.evaluate(() => [...document.querySelectorAll('#planner-grid [role="row"]')]
+      .map((row) => [...row.querySelectorAll('[aria-selected="true"]')].map((cell) => Number(cell.dataset.column))));
+    expect(chosen, `${key}: one chosen cell on each line`).toEqual([[15], [15], [15]]);
+  }
 });

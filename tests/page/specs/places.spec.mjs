@@ -1,7 +1,7 @@
 import { test, expect } from '@playwright/test';
 import { readFileSync } from 'node:fs';
 import {
-  openBoard, listedZone, readRow, rowId, shownRows, stored, collectPageErrors, tzOffsetMinutes,
+  openBoard, listedZone, readRow, rowId, shownRows, stored, collectPageErrors, tzOffsetMinutes, tzDate, showRow,
 } from './helpers.mjs';
 
 const AT = Date.parse('2024-01-15T12:00:00Z');
@@ -145,8 +145,8 @@ const FOLDED_NAMES = readFileSync(new URL('../../folded_names.tsv', import.meta.
 test('the search folds what is typed as the place index folds its city names', async ({ page }) => {
   await openBoard(page, { at: AT });
   const read = await page.evaluate(async (names) => {
-    const { normalize, cityLineName } = await import('/place_finder.js');
-    const index = (await import('/place_index.js')).default;
+    const { normalize, cityLineName } = await import('/core/place_finder.js');
+    const index = (await import('/core/place_index.js')).default;
     const lines = index.cities.split('\n').slice(0, -1);
     const keys = index.cityKeys.split('\n').slice(1, -1);
     return {
@@ -393,4 +393,84 @@ test('everyday names find their places first, and found-through lines name count
   // "St." and "Saint" are one word: both St. Petersburgs show.
   const petersburg = (await search(page, 'St. Petersburg')).map((row) => row.via);
   expect(petersburg).toEqual(expect.arrayContaining(['Saint Petersburg, Russia', 'St. Petersburg, United States']));
+});
+
+test('a place the tz database moved to a zone of its own is found on that zone and reads its clock', async ({ page }) => {
+  const JULY = Date.parse('2026-07-15T12:00:00Z');
+  await openWithPlaces(page, { at: JULY });
+  // [query, the zone the tz database has for the place today, the zone the city list gives]
+  const cases = [
+    ['coyhaique', 'America/Coyhaique', 'America/Santiago'],
+    ['puerto aysen', 'America/Coyhaique', 'America/Santiago'],
+    ['ciudad juarez', 'America/Ciudad_Juarez', 'America/Ciudad_Juarez'],
+  ];
+  for (const [query, zone, listed] of cases) {
+    expect((await search(page, query)).map((row) => row.tz), query).toEqual([zone]);
+    const { time } = await showRow(page, zone);
+    expect(time, `${query} at ${new Date(JULY).toISOString()}`).toBe(tzDate(zone, JULY, '%H:%M'));
+    if (listed !== zone) expect(time, 'an hour off the zone the city list gave').not.toBe(tzDate(listed, JULY, '%H:%M'));
+  }
+});
+
+test('of places that share a name, the one of more people comes first, in the list and in the launcher\'s order', async ({ page }) => {
+  await openWithPlaces(page, { at: AT });
+  // [query, the zone of the best-known place, a zone of a smaller one that must come after it]
+  const cases = [
+    ['san francisco', 'America/Los_Angeles', ['America/Argentina/Cordoba', 'America/Cordoba']],
+    ['geneva', 'Europe/Zurich', 'America/Chicago'],
+    ['birmingham', 'Europe/London', 'America/Chicago'],
+    ['holland', 'Europe/Amsterdam', 'America/Detroit'],
+    ['birming', 'Europe/London', 'America/Chicago'],
+  ];
+  for (const [query, best, spellings] of cases) {
+    const smaller = await listedZone(page, ...[spellings].flat());
+    const rows = (await search(page, query)).map((row) => row.tz);
+    expect(rows[0], `${query}: the first row`).toBe(best);
+    expect(rows.indexOf(smaller), `${query}: ${smaller} is listed after it`).toBeGreaterThan(0);
+  }
+  const ranked = await page.evaluate(async (queries) => {
+    const { makeFinder, rankedPlaces } = await import('/core/place_finder.js');
+    const { setUp } = await import('/core/zone_names.js');
+    const { cityOf } = await import('/core/zone_time.js');
+    const index = (await import('/core/place_index.js')).default;
+    const zones = Intl.supportedValuesOf('timeZone');
+    const naming = setUp({ zones: () => zones });
+    const finder = makeFinder(index, naming, zones);
+    const city = (tz) => cityOf(naming.current.get(tz) ?? tz);
+    return queries.map((q) => rankedPlaces(finder(q, new Date()), q, city).slice(0, 2));
+  }, cases.map((c) => c[0]));
+  cases.forEach(([query, best], n) => expect(ranked[n][0].tz, `${query}: the launcher's first answer`).toBe(best));
+  expect(ranked[0][0].label).toBe('San Francisco, United States (Los Angeles)');
+});
+
+test('a fixed Etc/GMT zone says which way its name reads: Etc/GMT+8 is UTC-8', async ({ page }) => {
+  await openBoard(page, { at: AT });
+  // Chromium lists no Etc zones; the native engine and the launcher's do, so they are added here.
+  const found = await page.evaluate(async () => {
+    const { makeFinder, rankedPlaces } = await import('/core/place_finder.js');
+    const { setUp } = await import('/core/zone_names.js');
+    const { cityOf } = await import('/core/zone_time.js');
+    const index = (await import('/core/place_index.js')).default;
+    const zones = [...Intl.supportedValuesOf('timeZone'), 'Etc/GMT+8', 'Etc/GMT-14', 'Etc/GMT'];
+    const naming = setUp({ zones: () => zones });
+    const finder = makeFinder(index, naming, zones);
+    const city = (tz) => cityOf(naming.current.get(tz) ?? tz);
+    const via = (query, tz) => finder(query, new Date()).get(tz)?.via ?? null;
+    const label = (query, tz) => rankedPlaces(finder(query, new Date()), query, city).find((p) => p.tz === tz)?.label ?? null;
+    return {
+      plus: via('gmt+8', 'Etc/GMT+8'), minus: via('etc/gmt-14', 'Etc/GMT-14'), utc: via('etc/gmt', 'Etc/GMT'),
+      shanghai: via('gmt+8', 'Asia/Shanghai'), label: label('gmt+8', 'Etc/GMT+8'),
+    };
+  });
+  const offset = (tz) => {
+    const minutes = tzOffsetMinutes(tz, AT);
+    return 'UTC' + (minutes < 0 ? '-' : '+') + Math.abs(minutes / 60);
+  };
+  expect(found.plus, 'the tz database agrees').toBe(offset('Etc/GMT+8'));
+  expect(found.plus).toBe('UTC-8');
+  expect(found.minus).toBe(offset('Etc/GMT-14'));
+  expect(found.utc, 'UTC itself needs no word').toBe('');
+  expect(found.label, 'the launcher says it too').toBe('UTC-8 (GMT+8)');
+  // The zones that are UTC+8 are found by the offset as before.
+  expect(found.shanghai).toBe('UTC+8');
 });

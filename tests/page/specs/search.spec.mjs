@@ -50,7 +50,7 @@ test('the filter matches identifiers with underscores and punctuation as spaces,
   expect(shown).toEqual(expect.arrayContaining(argentina));
   expect(argentina.length).toBeGreaterThan(5);
   const others = await page.evaluate(async (zones) => {
-    const links = (await import('/zone_links.js')).default;
+    const links = (await import('/core/zone_links.js')).default;
     return zones.map((tz) => [tz, links[tz] ?? tz,
       document.getElementById('tz-' + tz.replaceAll('/', '-')).querySelector('.tz-via')?.textContent ?? '']);
   }, shown.filter((zone) => !argentina.includes(zone)));

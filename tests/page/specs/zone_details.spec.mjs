@@ -1,5 +1,5 @@
 import { test, expect } from '@playwright/test';
-import { openBoard, listedZone, rowId, showRow, nextFrames, popOut } from './helpers.mjs';
+import { openBoard, listedZone, rowId, showRow, nextFrames, popOut, tzDate, tzOffsetMinutes } from './helpers.mjs';
 
 const WINTER = Date.parse('2024-01-15T12:00:00Z');
 const SUMMER = Date.parse('2024-07-15T12:00:00Z');
@@ -77,4 +77,37 @@ test('a floating window shows its zone\'s abbreviation and follows the base time
   await expect(win.locator('.fw-zone-val')).toHaveText('PST');
   await page.evaluate((at) => boardForTests.setBaseTime(at), SUMMER);
   await expect(win.locator('.fw-zone-val')).toHaveText('PDT');
+});
+
+test('each row\'s abbreviation is the one the tz database has in force at the instant shown', async ({ page }) => {
+  const at = (text) => Date.parse(text + 'T12:00:00Z');
+  // [zone, instant]: changes of name at one offset (Vancouver's MST at UTC-7, Moscow's MSK at +4),
+  // summer forms, numeric forms and half hours, in the four years the board is asked about most.
+  const cases = [
+    ['America/Vancouver', at('2026-07-15')], ['America/Vancouver', at('2016-01-15')], ['America/Vancouver', at('2027-01-15')],
+    ['America/Edmonton', at('2026-07-15')], ['America/Winnipeg', at('2026-07-15')], ['America/New_York', at('2027-07-15')],
+    ['America/Sao_Paulo', at('2016-01-15')], ['America/St_Johns', at('2010-07-15')], ['Europe/Moscow', at('2010-07-15')],
+    ['Europe/Moscow', at('2012-07-15')], ['Europe/London', at('2026-07-15')], ['Europe/Dublin', at('2027-01-15')],
+    ['Europe/Istanbul', at('2010-07-15')], ['Asia/Kolkata', at('2016-01-15')], ['Asia/Jerusalem', at('2026-07-15')],
+    ['Asia/Pyongyang', at('2016-07-15')], ['Asia/Almaty', at('2026-07-15')], ['Australia/Sydney', at('2027-07-15')],
+    ['Australia/Lord_Howe', at('2026-01-15')], ['Pacific/Auckland', at('2016-01-15')], ['Pacific/Apia', at('2010-07-15')],
+  ];
+  await openBoard(page, { at: cases[0][1] });
+  for (const [zone, instant] of cases) {
+    const tz = await listedZone(page, zone, ...(zone === 'Asia/Kolkata' ? ['Asia/Calcutta'] : []));
+    await page.evaluate((ms) => boardForTests.setBaseTime(ms), instant);
+    const engine = await page.evaluate(([zone, ms]) => {
+      const wall = new Intl.DateTimeFormat('en-GB', { timeZone: zone, timeZoneName: 'longOffset' }).format(ms);
+      const [, sign = '+', hours = '0', minutes = '0'] = /GMT(?:([+-])(\d\d):(\d\d))?/.exec(wall.replace('\u2212', '-'));
+      return (sign === '-' ? -1 : 1) * (Number(hours) * 60 + Number(minutes));
+    }, [tz, instant]);
+    const minutes = tzOffsetMinutes(zone, instant);
+    const size = Math.abs(engine);
+    const offsetText = `UTC${engine < 0 ? '-' : '+'}${Math.floor(size / 60)}${size % 60 ? ':' + String(size % 60).padStart(2, '0') : ''}`;
+    const named = tzDate(zone, instant, '%Z');
+    // Where the browser's own zone rules are older than the system's, the offset it reads is not
+    // the database's: no abbreviation of the database may stand beside it.
+    const expected = engine === minutes && /^[A-Za-z]+$/.test(named) ? named : offsetText;
+    await expect.poll(async () => (await zoneNote(page, tz)).note, `${tz} at ${new Date(instant).toISOString()}`).toBe(expected);
+  }
 });

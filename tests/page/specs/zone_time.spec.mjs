@@ -28,7 +28,7 @@ const OFFSET_CASES = [
 test('offsets and wall clocks of every kind of zone agree with the tz database on both sides of a change', async ({ page }) => {
   await openBoard(page, { at: AT });
   const read = await page.evaluate(async (cases) => {
-    const zoneTime = await import('/zone_time.js');
+    const zoneTime = await import('/core/zone_time.js');
     return cases.map(([tz, iso]) => {
       const at = Date.parse(iso);
       const wall = zoneTime.wallOf(tz, at);
@@ -56,7 +56,7 @@ test('offsets and wall clocks of every kind of zone agree with the tz database o
 test('every zone\'s times and dates read from its wall clock are the ones its own formatter writes, in any year', async ({ page }) => {
   await openBoard(page, { at: AT });
   const mismatches = await page.evaluate(async () => {
-    const zoneTime = await import('/zone_time.js');
+    const zoneTime = await import('/core/zone_time.js');
     const forms = [{ weekday: 'long', month: 'short', day: 'numeric' }, { hour: '2-digit', minute: '2-digit', hour12: false },
       { hour: 'numeric', minute: '2-digit', hour12: true }];
     // A year before 1, either side of the Gregorian reform and of a change of the clocks, a leap day,
@@ -90,7 +90,7 @@ test('a wall clock becomes the instant calendars give it: skipped times move for
     ['Pacific/Apia', [2011, 12, 30, 12, 0], '2011-12-30T22:00:00Z', 1440],
   ];
   const read = await page.evaluate(async (list) => {
-    const zoneTime = await import('/zone_time.js');
+    const zoneTime = await import('/core/zone_time.js');
     return list.map(([tz, [year, month, day, hour, minute]]) => {
       const result = zoneTime.instantOfWall(tz, { year, month, day, hour, minute, second: 0, ms: 0 });
       return [new Date(result.instant).toISOString(), result.gapMs / 60000];
@@ -110,7 +110,7 @@ test('names come from identifiers: the city is the last segment, the region the 
     ['Etc/GMT+5', 'GMT+5', 'Etc'],
   ];
   const read = await page.evaluate(async (list) => {
-    const zoneTime = await import('/zone_time.js');
+    const zoneTime = await import('/core/zone_time.js');
     return list.map(([tz]) => [zoneTime.cityOf(tz), zoneTime.regionOf(tz)]);
   }, cases);
   cases.forEach(([tz, city, region], i) => expect(read[i], tz).toEqual([city, region]));
@@ -119,7 +119,7 @@ test('names come from identifiers: the city is the last segment, the region the 
 test('city names compare as the engine\'s collation orders them, printable ASCII without asking it', async ({ page }) => {
   await openBoard(page, { at: AT });
   const disagreements = await page.evaluate(async () => {
-    const { compareCityNames } = await import('/zone_time.js');
+    const { compareCityNames } = await import('/core/zone_time.js');
     const printable = Array.from({ length: 95 }, (_, i) => String.fromCharCode(32 + i));
     const texts = [
       ...printable,
