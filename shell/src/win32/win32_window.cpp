@@ -306,6 +306,7 @@ void main_window::send_event(std::string_view operation, const nlohmann::json &d
 void main_window::follow_theme() {
   const BOOL dark = apps_use_dark_theme();
   DwmSetWindowAttribute(m_window, k_dark_frame_attribute, &dark, sizeof dark);
+  InvalidateRect(m_window, nullptr, TRUE);
 }
 
 void main_window::present() {
@@ -423,6 +424,16 @@ LRESULT main_window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   case WM_SIZE:
     fit_web_view();
     return 0;
+  case WM_ERASEBKGND: {
+    // The resize band around the web view, in the page's own background for the theme.
+    RECT area{};
+    GetClientRect(m_window, &area);
+    const COLORREF colour = apps_use_dark_theme() ? RGB(0x12, 0x12, 0x12) : RGB(0xff, 0xff, 0xff);
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(reinterpret_cast<HDC>(wparam), &area, brush);
+    DeleteObject(brush);
+    return 1;
+  }
   case WM_DPICHANGED: {
     const auto *suggested = reinterpret_cast<const RECT *>(lparam);
     SetWindowPos(m_window, nullptr, suggested->left, suggested->top,
