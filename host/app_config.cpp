@@ -31,6 +31,7 @@ shell::app_context build_app_context(shell::asset_provider assets) {
       .global_bridge = true,
       .single_instance = true,
       .panel_companion = HORALO_PANEL_FROM_BINDIR,
+      .web_view_install = {},
   };
   shell::package_info package{
       .name = "horalo",

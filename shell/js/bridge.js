@@ -1,12 +1,13 @@
 // The shell's global bridge. The backend wraps this script, the plug-ins' additions and a final
 // installBridge() call in one function, so modules can be added before the object is frozen. The
-// wrapper also defines bridgeKey, which marks calls as coming from this top-level document.
+// wrapper also defines bridgeKey, which marks calls as coming from this top-level document, and
+// engineChannel, the web engine's way to the shell: postMessage(text) gives a promise of the
+// reply's text, and it is undefined where the engine offers none.
 //
 // The page's own scripts run later and may replace any global or prototype method, so everything
 // a call uses is taken now, and a message is built on an object without a prototype: no function
 // the page can replace ever sees the message, and with it the key.
-const bridgeChannel = window.webkit && window.webkit.messageHandlers &&
-  window.webkit.messageHandlers.skiff;
+const bridgeChannel = engineChannel;
 const postToChannel = bridgeChannel && bridgeChannel.postMessage;
 const callWith = Reflect.apply;
 const toJson = JSON.stringify;

@@ -62,6 +62,19 @@ struct security_config {
   bool freeze_prototype = false;
 };
 
+// How the web engine's runtime reaches a Windows machine. Only a fixed runtime shipped beside the
+// program changes where the shell loads the engine from.
+enum class web_view_install_kind {
+  download_bootstrapper,
+  embed_bootstrapper,
+  offline_installer,
+  fixed_runtime,
+};
+struct web_view_install_mode {
+  web_view_install_kind kind = web_view_install_kind::download_bootstrapper;
+  std::string_view fixed_runtime_path; // relative to the executable's folder
+};
+
 struct app_config {
   identity id;
   std::vector<window_config> windows;
@@ -72,6 +85,7 @@ struct app_config {
   // The companion in the desktop's panel, relative to the executable's folder as installed; it is
   // looked for beside the executable too, as in a build tree. Empty: the application has none.
   std::string_view panel_companion;
+  web_view_install_mode web_view_install;
 };
 
 // Straight-alpha RGBA, rows top to bottom; the pixels live in the executable's read-only data.

@@ -1,3 +1,4 @@
+#include "bridge_script.h"
 #include "data_folders.h"
 #include "gtk_automation.h"
 #include "gtk_modules.h"
@@ -13,38 +14,16 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
-#include <random>
 #include <string>
 #include <string_view>
 
 namespace shell {
 namespace {
 
-// 128 random bits as hex, from the system's random source.
-std::string make_page_key() {
-  std::random_device source;
-  std::string key;
-  for (int i = 0; i < 4; ++i) {
-    char part[9];
-    std::snprintf(part, sizeof part, "%08x", static_cast<unsigned>(source()));
-    key += part;
-  }
-  return key;
-}
-
-// The key lives in the closure around the bridge, which takes every built-in it calls before the
-// page's scripts run, so no global or prototype the page replaces ever sees it.
-std::string compose_bridge_script(const app_context &context, std::string_view page_key) {
-  std::string script = "(() => {\n'use strict';\nconst bridgeKey = '";
-  script += page_key;
-  script += "';\n";
-  for (std::string_view part : context.bridge_scripts) {
-    script += part;
-    script += '\n';
-  }
-  script += "installBridge();\n})();\n";
-  return script;
-}
+// WebKit's message handler answers each message with a promise of the reply.
+constexpr std::string_view k_engine_channel =
+    "const engineChannel = window.webkit && window.webkit.messageHandlers &&\n"
+    "  window.webkit.messageHandlers.skiff;\n";
 
 gobject_ptr<WebKitWebContext> make_web_context(const data_folders &folders) {
   gobject_ptr<WebKitWebsiteDataManager> store(
@@ -184,7 +163,8 @@ result<app> app_builder::build(app_context context, claimed_instance claim) {
   runtime->commands = std::move(m_commands);
   runtime->plugins = std::move(m_plugins);
   runtime->page_key = make_page_key();
-  runtime->bridge_script = compose_bridge_script(runtime->context, runtime->page_key);
+  runtime->bridge_script =
+      compose_bridge_script(runtime->context.bridge_scripts, k_engine_channel, runtime->page_key);
   // The panel document goes where the profile does: the folder that was checked, links resolved.
   runtime->data_folder = folders.value().checked_data;
   runtime->web_context = make_web_context(folders.value());
