@@ -69,7 +69,13 @@ for attribute in 'type="win32"' 'name="Microsoft.Windows.Common-Controls"' 'vers
   grep -q "<dependency> <dependentAssembly> <assemblyIdentity [^>]*$attribute" <<<"$manifest" ||
     fail "the Common-Controls dependency lacks $attribute"
 done
-for element in trustInfo application compatibility windowsSettings; do
+# Per-monitor-v2 awareness, with the older per-monitor form for Windows before 10 1607; nothing
+# else of the application's settings.
+grep -q '<application xmlns="urn:schemas-microsoft-com:asm.v3"> <windowsSettings> <dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2</dpiAwareness> <dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware> </windowsSettings> </application>' <<<"$manifest" ||
+  fail "the manifest does not ask for per-monitor-v2 DPI awareness alone"
+[[ $(grep -o '<windowsSettings>.*</windowsSettings>' <<<"$manifest" | grep -o '<[a-zA-Z]' | wc -l) == 3 ]] ||
+  fail "the manifest's windowsSettings hold more than the DPI awareness"
+for element in trustInfo compatibility; do
   ! grep -q "<$element" <<<"$manifest" || fail "the manifest declares <$element>"
 done
 

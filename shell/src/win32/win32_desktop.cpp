@@ -1,7 +1,7 @@
 #include "win32_desktop.h"
 
 #include "locale_clock.h"
-#include "time_zone_name.h"
+#include "shell/time_zone_name.h"
 #include "win32_handles.h"
 #include "win32_text.h"
 

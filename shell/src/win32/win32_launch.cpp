@@ -12,9 +12,6 @@ void instance_claim_deleter::operator()(instance_claim *claim) const { delete cl
 result<start_decision> decide_start(std::string_view identifier) {
   // The first thing a start does, so that every report after it reaches the user's console.
   win32::report_failures_to_parent_console();
-  // Set before any window exists. The resource manifest keeps to the common-controls entry, so
-  // the awareness is asked for here, which Windows treats the same.
-  SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   auto folder = win32::web_view_data_folder(identifier);
   if (!folder)
     return folder.failure();
