@@ -1,10 +1,8 @@
 #include "tz_edition.h"
 
-#include <cerrno>
-#include <fcntl.h>
+#include "regular_file.h"
+
 #include <iostream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tz_edition {
 namespace {
@@ -18,42 +16,22 @@ std::string_view trim_end(std::string_view text) {
   return text;
 }
 
-class file_descriptor {
-public:
-  explicit file_descriptor(int fd) : m_fd(fd) {}
-  ~file_descriptor() {
-    if (m_fd >= 0)
-      close(m_fd);
-  }
-  file_descriptor(const file_descriptor &) = delete;
-  file_descriptor &operator=(const file_descriptor &) = delete;
-  int get() const { return m_fd; }
-
-private:
-  int m_fd;
-};
-
 // At most the first 64 bytes: a version line is short, and a file without line ends is never read
 // whole. TZDIR may name a folder others can write to, so the file is opened without blocking
 // (a FIFO would wait for a writer forever) and only a regular file is read; anything else is
 // reported and left alone.
 std::optional<std::string> first_line(const std::filesystem::path &file) {
-  const file_descriptor fd(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0)
+  const regular_file::opened opened = regular_file::open_regular(file, regular_file::links::follow);
+  if (opened.failure == regular_file::refusal::cannot_open)
     return std::nullopt;
-  struct stat info {};
-  if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (opened.failure) {
     std::cerr << "horalo: " << file.string() << " is not a regular file; not read\n";
     return std::nullopt;
   }
-  char buffer[64];
-  ssize_t got = -1;
-  do
-    got = read(fd.get(), buffer, sizeof buffer);
-  while (got < 0 && errno == EINTR);
-  if (got <= 0)
+  const std::string start = regular_file::read_up_to(opened.fd, 64);
+  if (start.empty())
     return std::nullopt;
-  const std::string_view read_text(buffer, static_cast<std::size_t>(got));
+  const std::string_view read_text(start);
   return std::string(read_text.substr(0, read_text.find('\n')));
 }
 

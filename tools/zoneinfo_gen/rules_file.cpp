@@ -1,11 +1,10 @@
 #include "rules_file.h"
 
 #include "data_folder.h"
+#include "regular_file.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,21 +16,6 @@ namespace {
 constexpr off_t k_largest_file = 16 << 20;
 constexpr std::size_t k_longest_check = 64;
 
-class file_descriptor {
-public:
-  explicit file_descriptor(int fd) : m_fd(fd) {}
-  ~file_descriptor() {
-    if (m_fd >= 0)
-      close(m_fd);
-  }
-  file_descriptor(const file_descriptor &) = delete;
-  file_descriptor &operator=(const file_descriptor &) = delete;
-  int get() const { return m_fd; }
-
-private:
-  int m_fd;
-};
-
 // The whole of a regular file, opened without following a link or waiting on a FIFO; why not,
 // when it cannot be read so.
 struct read_result {
@@ -42,12 +26,13 @@ struct read_result {
 
 read_result read_regular(const std::filesystem::path &file, off_t most) {
   read_result out;
-  const file_descriptor fd(open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) {
-    out.failure = errno == ELOOP ? "is a link" : "cannot be read";
+  const regular_file::opened opened = regular_file::open_regular(file, regular_file::links::refuse);
+  out.status = opened.status;
+  if (opened.failure == regular_file::refusal::cannot_open) {
+    out.failure = opened.link ? "is a link" : "cannot be read";
     return out;
   }
-  if (fstat(fd.get(), &out.status) != 0 || !S_ISREG(out.status.st_mode)) {
+  if (opened.failure) {
     out.failure = "is not a regular file";
     return out;
   }
@@ -55,17 +40,7 @@ read_result read_regular(const std::filesystem::path &file, off_t most) {
     out.failure = "is larger than any converted file";
     return out;
   }
-  out.bytes.resize(static_cast<std::size_t>(out.status.st_size));
-  std::size_t done = 0;
-  while (done < out.bytes.size()) {
-    const ssize_t got = read(fd.get(), out.bytes.data() + done, out.bytes.size() - done);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got <= 0)
-      break;
-    done += static_cast<std::size_t>(got);
-  }
-  out.bytes.resize(done);
+  out.bytes = regular_file::read_up_to(opened.fd, static_cast<std::size_t>(out.status.st_size));
   return out;
 }
 
