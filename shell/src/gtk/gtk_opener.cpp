@@ -1,13 +1,11 @@
-#include "call_args.h"
+#include "opener_plugin.h"
 #include "shell/engine_options.h"
 #include "shell/gio_handles.h"
 #include "shell/page_scripts.h"
-#include "shell/plugin.h"
 
 #include <gio/gio.h>
 #include <sys/stat.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -19,16 +17,14 @@ namespace {
 // The file manager may have to start first; a desktop without one answers at once.
 constexpr int k_file_manager_timeout_ms = 5000;
 
-void launch_uri(const std::string &uri, responder &reply) {
+result<bool> launch_uri(const std::string &uri) {
   gobject_ptr<GAppLaunchContext> context(g_app_launch_context_new());
   restore_engine_options(context.get());
   GError *raw = nullptr;
-  if (g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &raw)) {
-    reply.resolve(nullptr);
-    return;
-  }
+  if (g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &raw))
+    return true;
   gerror_ptr failure(raw);
-  reply.reject("cannot open " + uri + ": " + failure->message);
+  return error{"cannot open " + uri + ": " + failure->message};
 }
 
 // The item itself with every symbolic link resolved, or why it cannot be revealed: only absolute
@@ -68,63 +64,32 @@ bool file_manager_shows(const std::string &item) {
 
 // Asks the desktop's file manager to show the item selected; without one, opens the folder that
 // holds it, and only when that is a real folder: a path is never handed on as a file to open.
-void reveal(const std::string &path, responder &reply) {
+result<bool> reveal(const std::string &path) {
   const real_item item = find_real_item(path);
-  if (!item.refusal.empty()) {
-    reply.reject("the path " + path + " cannot be revealed: " + item.refusal);
-    return;
-  }
+  if (!item.refusal.empty())
+    return error{"the path " + path + " cannot be revealed: " + item.refusal};
   const std::string &resolved = item.path;
-  if (file_manager_shows(resolved)) {
-    reply.resolve(nullptr);
-    return;
-  }
+  if (file_manager_shows(resolved))
+    return true;
   gchar_ptr folder(g_path_get_dirname(resolved.c_str()));
   struct stat info {};
-  if (stat(folder.get(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-    reply.reject("the path " + path + " cannot be revealed: its folder is not a folder");
-    return;
-  }
+  if (stat(folder.get(), &info) != 0 || !S_ISDIR(info.st_mode))
+    return error{"the path " + path + " cannot be revealed: its folder is not a folder"};
   gobject_ptr<GFile> file(g_file_new_for_path(folder.get()));
   gchar_ptr folder_uri(g_file_get_uri(file.get()));
-  launch_uri(folder_uri.get(), reply);
+  return launch_uri(folder_uri.get());
 }
 
-class opener_plugin final : public plugin {
-public:
-  std::string_view name() const override { return "opener"; }
-
-  std::span<const std::string_view> page_scripts() const override { return m_scripts; }
-
-  bool handle(const module_call &call, responder &reply) override {
-    const char *argument = call.operation == "open_url" ? "url" : "path";
-    if (call.operation != "open_url" && call.operation != "open_path" &&
-        call.operation != "reveal_item")
-      return false;
-    auto value = string_arg(call.args, argument);
-    if (!value) {
-      reply.reject(std::string("missing string argument `") + argument + "`");
-    } else if (call.operation == "open_url") {
-      if (call.permissions.url_in_scope(name(), *value))
-        launch_uri(*value, reply);
-      else
-        reply.reject("the URL " + *value + " is not allowed by the opener's scope");
-    } else if (call.operation == "open_path") {
-      gobject_ptr<GFile> file(g_file_new_for_path(value->c_str()));
-      gchar_ptr uri(g_file_get_uri(file.get()));
-      launch_uri(uri.get(), reply);
-    } else {
-      reveal(*value, reply);
-    }
-    return true;
-  }
-
-private:
-  std::array<std::string_view, 1> m_scripts{scripts::opener_links_js};
-};
+result<bool> open_item(const std::string &path) {
+  gobject_ptr<GFile> file(g_file_new_for_path(path.c_str()));
+  gchar_ptr uri(g_file_get_uri(file.get()));
+  return launch_uri(uri.get());
+}
 
 } // namespace
 
-std::unique_ptr<plugin> make_opener_plugin() { return std::make_unique<opener_plugin>(); }
+std::unique_ptr<plugin> make_opener_plugin() {
+  return make_opener_plugin({launch_uri, open_item, reveal}, scripts::opener_links_js);
+}
 
 } // namespace shell

@@ -1,8 +1,7 @@
 #include "win32_opener.h"
 
-#include "call_args.h"
+#include "opener_plugin.h"
 #include "shell/page_scripts.h"
-#include "shell/plugin.h"
 #include "win32_handles.h"
 #include "win32_text.h"
 
@@ -102,47 +101,10 @@ result<bool> reveal_item(const std::string &path) {
 } // namespace shell::win32
 
 namespace shell {
-namespace {
 
-void answer(result<bool> done, responder &reply) {
-  if (done)
-    reply.resolve(nullptr);
-  else
-    reply.reject(done.failure().message);
+std::unique_ptr<plugin> make_opener_plugin() {
+  return make_opener_plugin({win32::open_address, win32::open_item, win32::reveal_item},
+                            scripts::opener_links_js);
 }
-
-class opener_plugin final : public plugin {
-public:
-  std::string_view name() const override { return "opener"; }
-  std::span<const std::string_view> page_scripts() const override { return m_scripts; }
-
-  bool handle(const module_call &call, responder &reply) override {
-    const char *argument = call.operation == "open_url" ? "url" : "path";
-    if (call.operation != "open_url" && call.operation != "open_path" &&
-        call.operation != "reveal_item")
-      return false;
-    auto value = string_arg(call.args, argument);
-    if (!value) {
-      reply.reject(std::string("missing string argument `") + argument + "`");
-    } else if (call.operation == "open_url") {
-      if (call.permissions.url_in_scope(name(), *value))
-        answer(win32::open_address(*value), reply);
-      else
-        reply.reject("the URL " + *value + " is not allowed by the opener's scope");
-    } else if (call.operation == "open_path") {
-      answer(win32::open_item(*value), reply);
-    } else {
-      answer(win32::reveal_item(*value), reply);
-    }
-    return true;
-  }
-
-private:
-  std::array<std::string_view, 1> m_scripts{scripts::opener_links_js};
-};
-
-} // namespace
-
-std::unique_ptr<plugin> make_opener_plugin() { return std::make_unique<opener_plugin>(); }
 
 } // namespace shell
