@@ -1,4 +1,4 @@
-#include "calendar_event.h"
+#include "calendar_plugin.h"
 #include "shell/engine_options.h"
 #include "shell/gio_handles.h"
 #include "shell/plugin.h"
@@ -14,7 +14,6 @@
 
 namespace shell {
 namespace {
-
 
 constexpr const char *k_calendar_type = "text/calendar";
 
@@ -98,68 +97,43 @@ written_file write_private_file(const std::string &folder, const std::string &st
   return {folder + "/" + name, {}};
 }
 
-class calendar_plugin final : public plugin {
-public:
-  calendar_plugin(std::string product, std::string folder_name)
-      : m_product(std::move(product)), m_folder_name(std::move(folder_name)) {}
-
-  std::string_view name() const override { return "calendar"; }
-
-  std::span<const std::string_view> page_scripts() const override { return {}; }
-
-  bool handle(const module_call &call, responder &reply) override {
-    if (call.operation != "add_event")
-      return false;
-    add_event(call.args, reply);
-    return true;
+// Writes the event's file and hands it to the calendar; the file goes again when no calendar
+// starts, so nothing is left that the user never saw.
+result<bool> open_in_calendar(const std::string &folder_name, const std::string &stamp,
+                              const std::string &object) {
+  const gobject_ptr<GAppInfo> handler = calendar_handler();
+  if (!handler)
+    return error{std::string("no application opens ") + k_calendar_type};
+  const std::string folder = std::string(g_get_user_runtime_dir()) + "/" + folder_name;
+  const written_file file = write_private_file(folder, stamp, object);
+  if (!file.failure.empty())
+    return error{file.failure};
+  gobject_ptr<GFile> target(g_file_new_for_path(file.path.c_str()));
+  GList files{target.get(), nullptr, nullptr};
+  gobject_ptr<GAppLaunchContext> context(g_app_launch_context_new());
+  restore_engine_options(context.get());
+  GError *raw = nullptr;
+  if (!g_app_info_launch(handler.get(), &files, context.get(), &raw)) {
+    gerror_ptr failure(raw);
+    unlink(file.path.c_str());
+    return error{std::string("the calendar could not be started: ") + failure->message};
   }
+  return true;
+}
 
-private:
-  // The page hands over the event's fields only: the file's name, place and content are ours.
-  void add_event(const nlohmann::json &args, responder &reply) const {
-    const calendar_event_reading reading = read_calendar_event(args);
-    if (!reading.event) {
-      reply.reject(reading.refusal);
-      return;
-    }
-    const gobject_ptr<GAppInfo> handler = calendar_handler();
-    if (!handler) {
-      reply.reject(std::string("no application opens ") + k_calendar_type);
-      return;
-    }
-    gchar_ptr uid(g_uuid_string_random());
-    const std::string object =
-        calendar_object(*reading.event, m_product, std::string(uid.get()) + "@" + m_folder_name,
-                        g_get_real_time() / 1000);
-    const std::string folder = std::string(g_get_user_runtime_dir()) + "/" + m_folder_name;
-    const written_file file =
-        write_private_file(folder, utc_stamp(reading.event->start_ms), object);
-    if (!file.failure.empty()) {
-      reply.reject(file.failure);
-      return;
-    }
-    gobject_ptr<GFile> target(g_file_new_for_path(file.path.c_str()));
-    GList files{target.get(), nullptr, nullptr};
-    gobject_ptr<GAppLaunchContext> context(g_app_launch_context_new());
-    restore_engine_options(context.get());
-    GError *raw = nullptr;
-    if (!g_app_info_launch(handler.get(), &files, context.get(), &raw)) {
-      gerror_ptr failure(raw);
-      unlink(file.path.c_str());
-      reply.reject(std::string("the calendar could not be started: ") + failure->message);
-      return;
-    }
-    reply.resolve(nullptr);
-  }
-
-  std::string m_product;
-  std::string m_folder_name;
-};
+std::string random_uuid() {
+  gchar_ptr uid(g_uuid_string_random());
+  return uid.get();
+}
 
 } // namespace
 
 std::unique_ptr<plugin> make_calendar_plugin(std::string product, std::string folder_name) {
-  return std::make_unique<calendar_plugin>(std::move(product), std::move(folder_name));
+  calendar_desktop desktop{random_uuid,
+                           [folder_name](const std::string &stamp, const std::string &object) {
+                             return open_in_calendar(folder_name, stamp, object);
+                           }};
+  return make_calendar_plugin(std::move(desktop), std::move(product), std::move(folder_name));
 }
 
 } // namespace shell

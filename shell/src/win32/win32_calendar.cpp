@@ -1,12 +1,10 @@
-#include "calendar_event.h"
-#include "shell/plugin.h"
+#include "calendar_plugin.h"
 #include "win32_handles.h"
 #include "win32_text.h"
 
 #include <shellapi.h>
 #include <shlwapi.h>
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -60,66 +58,35 @@ written_file write_event_file(const std::string &folder_name, const std::string 
   return {path, {}};
 }
 
-class calendar_plugin final : public plugin {
-public:
-  calendar_plugin(std::string product, std::string folder_name)
-      : m_product(std::move(product)), m_folder_name(std::move(folder_name)) {}
-
-  std::string_view name() const override { return "calendar"; }
-
-  std::span<const std::string_view> page_scripts() const override { return {}; }
-
-  bool handle(const module_call &call, responder &reply) override {
-    if (call.operation != "add_event")
-      return false;
-    add_event(call.args, reply);
-    return true;
+// Writes the event's file and hands it to the calendar; the file goes again when no calendar
+// starts, so nothing is left that the user never saw.
+result<bool> open_in_calendar(const std::string &folder_name, const std::string &stamp,
+                              const std::string &object) {
+  wchar_t handler[MAX_PATH] = {};
+  DWORD size = MAX_PATH;
+  if (FAILED(AssocQueryStringW(ASSOCF_INIT_IGNOREUNKNOWN, ASSOCSTR_EXECUTABLE, L".ics", L"open",
+                               handler, &size)))
+    return error{"no application opens text/calendar"};
+  const written_file file = write_event_file(folder_name, stamp, object);
+  if (!file.failure.empty())
+    return error{file.failure};
+  const auto status = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(nullptr, L"open", file.path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  if (status <= 32) {
+    DeleteFileW(file.path.c_str());
+    return error{"the calendar could not be started: " + win32::system_message(GetLastError())};
   }
-
-private:
-  // The page hands over the event's fields only: the file's name, place and content are ours.
-  void add_event(const nlohmann::json &args, responder &reply) const {
-    const calendar_event_reading reading = read_calendar_event(args);
-    if (!reading.event) {
-      reply.reject(reading.refusal);
-      return;
-    }
-    wchar_t handler[MAX_PATH] = {};
-    DWORD size = MAX_PATH;
-    if (FAILED(AssocQueryStringW(ASSOCF_INIT_IGNOREUNKNOWN, ASSOCSTR_EXECUTABLE, L".ics", L"open",
-                                 handler, &size))) {
-      reply.reject("no application opens text/calendar");
-      return;
-    }
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
-    const std::string object =
-        calendar_object(*reading.event, m_product, random_hex() + "@" + m_folder_name, now);
-    const written_file file =
-        write_event_file(m_folder_name, utc_stamp(reading.event->start_ms), object);
-    if (!file.failure.empty()) {
-      reply.reject(file.failure);
-      return;
-    }
-    const auto status = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", file.path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (status <= 32) {
-      DeleteFileW(file.path.c_str());
-      reply.reject("the calendar could not be started: " + win32::system_message(GetLastError()));
-      return;
-    }
-    reply.resolve(nullptr);
-  }
-
-  std::string m_product;
-  std::string m_folder_name;
-};
+  return true;
+}
 
 } // namespace
 
 std::unique_ptr<plugin> make_calendar_plugin(std::string product, std::string folder_name) {
-  return std::make_unique<calendar_plugin>(std::move(product), std::move(folder_name));
+  calendar_desktop desktop{random_hex,
+                           [folder_name](const std::string &stamp, const std::string &object) {
+                             return open_in_calendar(folder_name, stamp, object);
+                           }};
+  return make_calendar_plugin(std::move(desktop), std::move(product), std::move(folder_name));
 }
 
 } // namespace shell
