@@ -20,9 +20,16 @@ nlohmann::json meeting() {
           {"description", "Weekly"}};
 }
 
-// What one call did: the files the desktop was asked to open (stamp and object), and the answer.
+// One file the desktop was asked to write and open.
+struct event_file {
+  std::string folder;
+  std::string stamp;
+  std::string object;
+};
+
+// What one call did: the files the desktop was asked to open, and the page's answer.
 struct outcome {
-  std::vector<std::pair<std::string, std::string>> opened;
+  std::vector<event_file> opened;
   std::string answer;
   bool handled = false;
 };
@@ -32,8 +39,9 @@ outcome call_calendar(std::string_view operation, const nlohmann::json &args,
   outcome out;
   shell::calendar_desktop desktop{
       [] { return std::string("4f2a"); },
-      [&out, failure](const std::string &stamp, const std::string &object) -> shell::result<bool> {
-        out.opened.emplace_back(stamp, object);
+      [&out, failure](const std::string &folder, const std::string &stamp,
+                      const std::string &object) -> shell::result<bool> {
+        out.opened.push_back({folder, stamp, object});
         if (!failure.empty())
           return shell::error{failure};
         return true;
@@ -55,8 +63,9 @@ TEST(calendar_plugin, hands_the_desktop_the_event_s_object_named_after_its_start
   EXPECT_TRUE(out.handled);
   EXPECT_EQ(out.answer, "null");
   ASSERT_EQ(out.opened.size(), 1u);
-  EXPECT_EQ(out.opened[0].first, "20270105T140000Z");
-  const std::string &object = out.opened[0].second;
+  EXPECT_EQ(out.opened[0].folder, "horalo");
+  EXPECT_EQ(out.opened[0].stamp, "20270105T140000Z");
+  const std::string &object = out.opened[0].object;
   for (const char *line :
        {"BEGIN:VCALENDAR\r\n", "PRODID:-//Horalo//EN\r\n", "UID:4f2a@horalo\r\n",
         "DTSTART:20270105T140000Z\r\n", "DTEND:20270105T150000Z\r\n", "SUMMARY:Meeting\r\n"})

@@ -10,9 +10,9 @@ namespace {
 
 class calendar_plugin final : public plugin {
 public:
-  calendar_plugin(calendar_desktop desktop, std::string product, std::string uid_domain)
+  calendar_plugin(calendar_desktop desktop, std::string product, std::string folder_name)
       : m_desktop(std::move(desktop)), m_product(std::move(product)),
-        m_uid_domain(std::move(uid_domain)) {}
+        m_folder_name(std::move(folder_name)) {}
 
   std::string_view name() const override { return "calendar"; }
 
@@ -36,9 +36,10 @@ private:
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    const std::string object =
-        calendar_object(*reading.event, m_product, m_desktop.unique_id() + "@" + m_uid_domain, now);
-    const result<bool> opened = m_desktop.open_event(utc_stamp(reading.event->start_ms), object);
+    const std::string object = calendar_object(*reading.event, m_product,
+                                               m_desktop.unique_id() + "@" + m_folder_name, now);
+    const result<bool> opened =
+        m_desktop.open_event(m_folder_name, utc_stamp(reading.event->start_ms), object);
     if (!opened) {
       reply.reject(opened.failure().message);
       return;
@@ -48,15 +49,15 @@ private:
 
   calendar_desktop m_desktop;
   std::string m_product;
-  std::string m_uid_domain;
+  std::string m_folder_name;
 };
 
 } // namespace
 
 std::unique_ptr<plugin> make_calendar_plugin(calendar_desktop desktop, std::string product,
-                                             std::string uid_domain) {
+                                             std::string folder_name) {
   return std::make_unique<calendar_plugin>(std::move(desktop), std::move(product),
-                                           std::move(uid_domain));
+                                           std::move(folder_name));
 }
 
 } // namespace shell

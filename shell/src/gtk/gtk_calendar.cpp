@@ -129,11 +129,8 @@ std::string random_uuid() {
 } // namespace
 
 std::unique_ptr<plugin> make_calendar_plugin(std::string product, std::string folder_name) {
-  calendar_desktop desktop{random_uuid,
-                           [folder_name](const std::string &stamp, const std::string &object) {
-                             return open_in_calendar(folder_name, stamp, object);
-                           }};
-  return make_calendar_plugin(std::move(desktop), std::move(product), std::move(folder_name));
+  return make_calendar_plugin({random_uuid, open_in_calendar}, std::move(product),
+                              std::move(folder_name));
 }
 
 } // namespace shell
