@@ -1,32 +1,17 @@
+#include "context_job.h"
 #include "shell/context_thread.h"
 
 #include <pthread.h>
 
 #include <cstring>
-#include <exception>
-#include <optional>
-#include <string>
 
 namespace shell {
 namespace {
 
-struct thread_job {
-  const char *name;
-  const std::function<app_context()> *build;
-  std::optional<app_context> context;
-  std::string failure;
-};
-
 void *run_job(void *data) {
-  auto &job = *static_cast<thread_job *>(data);
-  pthread_setname_np(pthread_self(), job.name);
-  try {
-    job.context.emplace((*job.build)());
-  } catch (const std::exception &failure) {
-    job.failure = failure.what();
-  } catch (...) {
-    job.failure = "unknown failure";
-  }
+  auto &job = *static_cast<context_job *>(data);
+  pthread_setname_np(pthread_self(), job.thread_name());
+  job.run();
   return nullptr;
 }
 
@@ -35,7 +20,7 @@ void *run_job(void *data) {
 std::variant<app_context, context_thread_error>
 build_context_on_thread(const char *thread_name, std::size_t stack_bytes,
                         const std::function<app_context()> &build) {
-  thread_job job{thread_name, &build, std::nullopt, {}};
+  context_job job(thread_name, build);
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   // The stack is reserved address space; pages are committed only as the thread touches them.
@@ -47,9 +32,7 @@ build_context_on_thread(const char *thread_name, std::size_t stack_bytes,
   if (status != 0)
     return context_thread_error{context_failure::thread_not_started, std::strerror(status)};
   pthread_join(thread, nullptr);
-  if (!job.context)
-    return context_thread_error{context_failure::builder_failed, job.failure};
-  return std::move(*job.context);
+  return job.outcome();
 }
 
 } // namespace shell

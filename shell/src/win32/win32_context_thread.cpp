@@ -1,21 +1,11 @@
+#include "context_job.h"
 #include "shell/context_thread.h"
 
 #include "win32_handles.h"
 #include "win32_text.h"
 
-#include <exception>
-#include <optional>
-#include <string>
-
 namespace shell {
 namespace {
-
-struct thread_job {
-  const char *name;
-  const std::function<app_context()> *build;
-  std::optional<app_context> context;
-  std::string failure;
-};
 
 // SetThreadDescription came with Windows 10 1607; older systems and Wine may lack it.
 void name_thread(const char *name) {
@@ -29,15 +19,9 @@ void name_thread(const char *name) {
 }
 
 DWORD WINAPI run_job(void *data) {
-  auto &job = *static_cast<thread_job *>(data);
-  name_thread(job.name);
-  try {
-    job.context.emplace((*job.build)());
-  } catch (const std::exception &failure) {
-    job.failure = failure.what();
-  } catch (...) {
-    job.failure = "unknown failure";
-  }
+  auto &job = *static_cast<context_job *>(data);
+  name_thread(job.thread_name());
+  job.run();
   return 0;
 }
 
@@ -46,7 +30,7 @@ DWORD WINAPI run_job(void *data) {
 std::variant<app_context, context_thread_error>
 build_context_on_thread(const char *thread_name, std::size_t stack_bytes,
                         const std::function<app_context()> &build) {
-  thread_job job{thread_name, &build, std::nullopt, {}};
+  context_job job(thread_name, build);
   // The stack is reserved address space; pages are committed only as the thread touches them.
   win32::unique_handle thread(CreateThread(nullptr, stack_bytes, run_job, &job,
                                            STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr));
@@ -54,9 +38,7 @@ build_context_on_thread(const char *thread_name, std::size_t stack_bytes,
     return context_thread_error{context_failure::thread_not_started,
                                 win32::system_message(GetLastError())};
   WaitForSingleObject(thread.get(), INFINITE);
-  if (!job.context)
-    return context_thread_error{context_failure::builder_failed, job.failure};
-  return std::move(*job.context);
+  return job.outcome();
 }
 
 } // namespace shell
