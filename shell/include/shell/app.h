@@ -7,6 +7,7 @@
 #include "shell/result.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace shell {
@@ -30,8 +31,14 @@ private:
 
 class app_builder {
 public:
-  app_builder &add_plugin(std::unique_ptr<plugin> extension);
-  app_builder &set_command_handler(command_handler handler);
+  app_builder &add_plugin(std::unique_ptr<plugin> extension) {
+    m_plugins.push_back(std::move(extension));
+    return *this;
+  }
+  app_builder &set_command_handler(command_handler handler) {
+    m_commands = std::move(handler);
+    return *this;
+  }
   // Fails when the platform cannot be initialised (no display, for instance). A start that has
   // already made its single-instance claim hands it in; without one, build makes it.
   result<app> build(app_context context, claimed_instance claim = {});

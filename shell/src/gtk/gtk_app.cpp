@@ -111,16 +111,6 @@ result<int> app::run() {
   return runtime.exit_status;
 }
 
-app_builder &app_builder::add_plugin(std::unique_ptr<plugin> extension) {
-  m_plugins.push_back(std::move(extension));
-  return *this;
-}
-
-app_builder &app_builder::set_command_handler(command_handler handler) {
-  m_commands = std::move(handler);
-  return *this;
-}
-
 result<app> app_builder::build(app_context context, claimed_instance claim) {
   const std::string identifier(context.config.id.identifier);
   g_set_prgname(identifier.c_str());
