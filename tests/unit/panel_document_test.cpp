@@ -158,6 +158,9 @@ TEST_F(private_folder, the_login_entry_quotes_the_program_as_desktop_files_do) {
   EXPECT_NE(text.str().find("\nExec=\"/opt/my \\\\\"apps\\\\\"/\\\\$x/panel\"\n"),
             std::string::npos)
       << text.str();
+  EXPECT_NE(text.str().find("\nTryExec=/opt/my \"apps\"/$x/panel\n"), std::string::npos)
+      << "the session passes over the entry once the program is gone:\n"
+      << text.str();
   EXPECT_EQ(shell::remove_panel_entry("org.example.app"), std::nullopt);
   EXPECT_FALSE(shell::panel_entry_exists("org.example.app"));
   EXPECT_EQ(shell::remove_panel_entry("org.example.app"), std::nullopt)

@@ -26,6 +26,17 @@ std::string exec_quoted(const std::string &program) {
   return quoted + "\"";
 }
 
+// The desktop file format escapes a backslash in every string value once more.
+std::string desktop_string(const std::string &value) {
+  std::string escaped;
+  for (const char c : value) {
+    if (c == '\\')
+      escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
 } // namespace
 
 std::string panel_entry_path(std::string_view identifier) {
@@ -38,15 +49,10 @@ std::optional<std::string> write_panel_entry(std::string_view identifier, std::s
                                              const std::string &program) {
   if (g_mkdir_with_parents(entry_folder().c_str(), 0700) != 0)
     return "cannot create " + entry_folder() + ": " + g_strerror(errno);
-  // The desktop file format escapes a backslash in every string value once more.
-  std::string exec;
-  for (const char c : exec_quoted(program)) {
-    if (c == '\\')
-      exec += '\\';
-    exec += c;
-  }
+  // TryExec lets the session pass over the entry once Horalo is uninstalled.
   const std::string text = "[Desktop Entry]\nType=Application\nName=" + std::string(name) +
-                           " in the Panel\nExec=" + exec +
+                           " in the Panel\nTryExec=" + desktop_string(program) +
+                           "\nExec=" + desktop_string(exec_quoted(program)) +
                            "\nNoDisplay=true\nX-GNOME-Autostart-enabled=true\n";
   const std::string path = panel_entry_path(identifier);
   const gchar_ptr folder(g_path_get_dirname(path.c_str()));
