@@ -34,3 +34,28 @@ function(horalo_asset_table)
     COMMENT "Compressing the page into the asset table"
     VERBATIM)
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/place_modules.cmake)
+
+# horalo_page_asset_table(OUTPUT <cpp>)
+# The whole page as Horalo ships it: page/, the place modules generated from the tz database and
+# data/cities into <build>/host/generated/page/core beside the shared modules that import them, and
+# the table of input limits' module. Both platforms' hosts compile the same table.
+function(horalo_page_asset_table)
+  cmake_parse_arguments(ARG "" "OUTPUT" "" ${ARGN})
+  if(NOT ARG_OUTPUT)
+    message(FATAL_ERROR "horalo_page_asset_table needs OUTPUT")
+  endif()
+  set(generated_page ${PROJECT_BINARY_DIR}/host/generated/page)
+  set(cities ${PROJECT_SOURCE_DIR}/data/cities)
+  horalo_place_modules(OUTPUT_DIR ${generated_page}/core
+                       CITIES ${cities}/cities15000.tsv
+                       ENGLISH_NAMES ${cities}/english_names.tsv
+                       COUNTRY_NAMES ${cities}/country_names.tsv
+                       ZONE_MOVES ${cities}/zone_moves.tsv
+                       OUTPUTS_VAR place_modules)
+  get_property(input_limits_module GLOBAL PROPERTY HORALO_INPUT_LIMITS_MODULE)
+  horalo_asset_table(OUTPUT ${ARG_OUTPUT} PAGE_DIR ${PROJECT_SOURCE_DIR}/page
+                     GENERATED_DIR ${generated_page}
+                     GENERATED ${place_modules} ${input_limits_module})
+endfunction()
