@@ -149,6 +149,13 @@ test('the minimise and maximise buttons act on the real window', async () => {
     const id = await sessionWindow();
     await page.click(await page.find('#titlebar-maximize'));
     await waitFor(() => isMaximized(id), 5000, 'maximised by the button');
+    // The window manager reports the state before the page is laid out at the new size: the button
+    // is clicked where it then stands.
+    const laidOut = Date.now() + 5000;
+    while (await page.execute('return window.innerWidth') <= 1200) {
+      assert.ok(Date.now() < laidOut, 'the page is laid out at the maximised size');
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
     await page.click(await page.find('#titlebar-maximize'));
     await waitFor(() => !isMaximized(id), 5000, 'restored by the button');
     // The driver waits for a minimised view to paint again, so the last click is a real one.
